@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/logFile.h"
+#include "support/textsBlocks.h"
+#include "prefPath/wxPrefPathFinder.h"
+
+#include <string>
+
+// The game's maker and name, which locate the preference folder.
+constexpr const char* CompanyName = "Quillstead";
+constexpr const char* GameName = "Velmorra";
+
+// Everything the editor needs before its main window can exist. The
+// constructor runs the whole start-up and reports on the standard output.
+class AppStartData
+{
+public:
+    AppStartData();
+    AppStartData(const AppStartData&) = delete;
+    AppStartData& operator=(const AppStartData&) = delete;
+
+    // True when the preference folder, both log files and all three texts
+    // blocks are usable.
+    explicit operator bool() const;
+
+    wxPrefPathFinder prefPathFinder;
+    AppLogFiles logFiles;
+    std::string textsDirectory;
+    TextsBlocks headersTexts;
+    TextsBlocks gameObjectsTexts;
+    TextsBlocks bagBonusesTexts;
+
+private:
+    void loadEverything();
+    void loadTexts();
+};
+
+// "data/language/" + language + "/" + fileName.
+std::string getCampaignLocaleTextsFile(const std::string& language, const std::string& fileName);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class wxNotebook;
+class wxPanel;
+class wxStaticText;
+class wxTextCtrl;
+class TextsBlocks;
+class GameSlotData;
+
+// Second notebook tab: the nine numeric game values of a slot.
+class GameObjectsInterface
+{
+public:
+    GameObjectsInterface(wxNotebook* notebook, const TextsBlocks& texts);
+
+    void createInterface(const TextsBlocks& texts);
+    void eraseTextCtrlContent();
+    void setTextCtrlData(const GameSlotData& slot);
+    void checkTextCtrl(GameSlotData& slot) const;
+    void setValue(std::size_t row, unsigned value);
+    void setValue(std::size_t row, int value);
+
+    void setSlotData(unsigned& value, wxTextCtrl* textCtrl) const;
+    void setSlotData(int& value, wxTextCtrl* textCtrl) const;
+    void setSlotData(double& value, wxTextCtrl* textCtrl) const;
+    void setSizeSlotData(unsigned long long& value, wxTextCtrl* textCtrl) const;
+    [[noreturn]] void throwNullTextCtrlPtrException() const;
+
+    wxPanel* panel = nullptr;
+    std::vector<wxTextCtrl*> textCtrls;
+    std::vector<wxStaticText*> staticTexts;
+};

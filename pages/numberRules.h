@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How the page fields are read and shown. All of these are independent of the
+// process locale: the decimal point is always ".".
+
+// strtoul-like reading in base 10 with a 32-bit result: leading white space,
+// an optional sign, the longest run of digits; the rest is ignored. A minus
+// sign wraps (-1 reads 4294967295). Throws std::invalid_argument("stoul")
+// without digits and std::out_of_range("stoul") above 4294967295.
+std::uint32_t readUnsigned32(const std::string& text);
+
+// The same with a 64-bit result and limit.
+unsigned long long readUnsigned64(const std::string& text);
+
+// Leading white space, then the longest leading decimal real number (sign,
+// digits, optional fraction, optional exponent). Throws std::invalid_argument
+// without a number and std::out_of_range outside the range of a double.
+double readReal(const std::string& text);
+
+// "%f": fixed notation with six decimals.
+std::string formatReal(double value);
