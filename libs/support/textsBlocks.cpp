@@ -1,0 +1,121 @@
+#include "support/textsBlocks.h"
+
+#include "support/logFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+// Texts files are a few hundred bytes; the bound keeps a wrong path (a huge
+// file, /dev/zero) from exhausting memory.
+constexpr std::size_t MaxTextsFileSize = 1024 * 1024;
+
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+// Closes the descriptor on every way out of readWholeFile.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int descriptor) : descriptor(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    int get() const { return descriptor; }
+
+private:
+    int descriptor;
+};
+
+// Reads the file into `content`; on failure returns false and sets `reason`.
+bool readWholeFile(const std::filesystem::path& file, std::string& content, std::string& reason)
+{
+    const std::string quoted = "'" + file.string() + "'";
+    const FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (input.get() < 0)
+    {
+        reason = "cannot open texts file " + quoted + ": " + std::strerror(errno);
+        return false;
+    }
+    content.clear();
+    char chunk[8192];
+    for (;;)
+    {
+        const ssize_t count = ::read(input.get(), chunk, sizeof chunk);
+        if (count < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            reason = "cannot read texts file " + quoted + ": " + std::strerror(errno);
+            return false;
+        }
+        if (count == 0)
+            return true;
+        if (content.size() + static_cast<std::size_t>(count) > MaxTextsFileSize)
+        {
+            reason = "texts file " + quoted + " is larger than " +
+                     std::to_string(MaxTextsFileSize) + " bytes";
+            return false;
+        }
+        content.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+} // namespace
+
+std::vector<std::string> splitTexts(const std::string& content)
+{
+    std::vector<std::string> texts;
+    std::size_t start =
+        content.compare(0, ByteOrderMark.size(), ByteOrderMark) == 0 ? ByteOrderMark.size() : 0;
+    while (start < content.size())
+    {
+        const std::size_t lineFeed = content.find('\n', start);
+        if (lineFeed == std::string::npos)
+        {
+            texts.push_back(content.substr(start));
+            break;
+        }
+        std::size_t end = lineFeed;
+        if (end > start && content[end - 1] == '\r')
+            --end;
+        texts.push_back(content.substr(start, end - start));
+        start = lineFeed + 1;
+    }
+    return texts;
+}
+
+TextsBlocks::TextsBlocks(LogFile& errorLog, const std::filesystem::path& file,
+                         std::size_t expectedCount)
+{
+    initializeTexts(errorLog, file, expectedCount);
+}
+
+void TextsBlocks::initializeTexts(LogFile& errorLog, const std::filesystem::path& file,
+                                  std::size_t expectedCount)
+{
+    texts.clear();
+    loaded = false;
+
+    std::string content;
+    std::string reason;
+    if (!readWholeFile(file, content, reason))
+    {
+        errorLog.write(reason);
+        return;
+    }
+    std::vector<std::string> found = splitTexts(content);
+    if (found.size() != expectedCount)
+    {
+        errorLog.write("texts file '" + file.string() + "' holds " + std::to_string(found.size()) +
+                       " texts, " + std::to_string(expectedCount) + " expected");
+        return;
+    }
+    texts = std::move(found);
+    loaded = true;
+}
