@@ -1,0 +1,90 @@
+#include "frame/menuBar.h"
+
+#include <wx/menu.h>
+
+namespace
+{
+wxMenuItem* makeItem(wxMenu* parent, int id, const char* label)
+{
+    return new wxMenuItem(parent, id, label, wxEmptyString, wxITEM_NORMAL, nullptr);
+}
+} // namespace
+
+MenuBar::MenuBar()
+{
+    bar = new wxMenuBar();
+
+    savesMenu = new wxMenu();
+    setValuesMenu = new wxMenu();
+    checkingMenu = new wxMenu();
+    skillLevelMenu = new wxMenu();
+    racketSizeMenu = new wxMenu();
+    rimEvenMenu = new wxMenu();
+    campaignTypeMenu = new wxMenu();
+    headersStringsMenu = new wxMenu();
+
+    loadGameSaveItem = makeItem(savesMenu, LoadGameSaveId, "Load game save");
+    saveGameSaveItem = makeItem(savesMenu, SaveGameSaveId, "Save game save");
+    checkCurrentSaveItem = makeItem(checkingMenu, CheckCurrentSaveId, "Check current save");
+    setSlotInfosItem = makeItem(checkingMenu, SetSlotInfosId, "Set slot infos before saving");
+    skillEasyItem = makeItem(skillLevelMenu, SkillEasyId, "Set skill to easy");
+    skillMediumItem = makeItem(skillLevelMenu, SkillMediumId, "Set skill to medium");
+    skillHardItem = makeItem(skillLevelMenu, SkillHardId, "Set skill to hard");
+    smallRacketItem = makeItem(racketSizeMenu, SmallRacketId, "Small racket");
+    mediumRacketItem = makeItem(racketSizeMenu, MediumRacketId, "Medium racket");
+    largeRacketItem = makeItem(racketSizeMenu, LargeRacketId, "LargeRacket");
+    campaignWithShopItem = makeItem(campaignTypeMenu, CampaignWithShopId, "Campaign with shop");
+    campaignWithoutShopItem =
+        makeItem(campaignTypeMenu, CampaignWithoutShopId, "Campaign without shop");
+    campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, "Campaign header");
+    scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, "Score header");
+
+    rimItems.clear();
+    createRimEvenNumber();
+
+    savesMenu->Append(loadGameSaveItem);
+    savesMenu->Append(saveGameSaveItem);
+    skillLevelMenu->Append(skillEasyItem);
+    skillLevelMenu->Append(skillMediumItem);
+    skillLevelMenu->Append(skillHardItem);
+    racketSizeMenu->Append(smallRacketItem);
+    racketSizeMenu->Append(mediumRacketItem);
+    racketSizeMenu->Append(largeRacketItem);
+    appendRimMenuItems();
+    campaignTypeMenu->Append(campaignWithShopItem);
+    campaignTypeMenu->Append(campaignWithoutShopItem);
+    headersStringsMenu->Append(campaignHeaderItem);
+    headersStringsMenu->Append(scoreHeaderItem);
+
+    setValuesMenu->AppendSubMenu(skillLevelMenu, "Set skill level", wxEmptyString);
+    setValuesMenu->AppendSubMenu(racketSizeMenu, "Set racket size", wxEmptyString);
+    setValuesMenu->AppendSubMenu(rimEvenMenu, "Set rim even", wxEmptyString);
+    setValuesMenu->AppendSubMenu(campaignTypeMenu, "Set campaign type", wxEmptyString);
+    setValuesMenu->AppendSubMenu(headersStringsMenu, "Set headers strings", wxEmptyString);
+
+    checkingMenu->Append(checkCurrentSaveItem);
+    checkingMenu->Append(setSlotInfosItem);
+
+    bar->Append(savesMenu, "Saves");
+    bar->Append(setValuesMenu, "Set values");
+    bar->Append(checkingMenu, "Checking");
+}
+
+void MenuBar::createRimEvenNumber()
+{
+    static constexpr const char* labels[] = {"No rim at all", "1 rim even", "2 rim even",
+                                             "3 rim even"};
+    int id = NoRimId;
+    for (const char* label : labels)
+    {
+        rimItems.push_back(makeItem(rimEvenMenu, id++, label));
+    }
+}
+
+void MenuBar::appendRimMenuItems()
+{
+    for (wxMenuItem* item : rimItems)
+    {
+        rimEvenMenu->Append(item);
+    }
+}

@@ -1,0 +1,110 @@
+#include "frame/myFrame.h"
+
+#include "app/appStartData.h"
+#include "saves/gameSavePath.h"
+#include "support/wideNarrow.h"
+
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <exception>
+
+MyFrame::MyFrame(AppStartData& startData)
+    : wxFrame(nullptr, wxID_ANY, toWide(FrameTitle), wxDefaultPosition, wxSize(1024, 768),
+              wxDEFAULT_FRAME_STYLE, wxFrameNameStr),
+      menuBar(),
+      notebook(new wxNotebook(this, wxID_ANY, wxPoint(-1, -1), wxSize(1024, 768), 0, "notebook")),
+      logWindow(new wxTextCtrl(this, wxID_ANY, "Log window\n", wxPoint(-1, -1), wxSize(1024, 256),
+                               wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
+                               wxTextCtrlNameStr)),
+      mainSizer(new wxBoxSizer(wxVERTICAL)), headerPage(notebook, startData.headersTexts),
+      gameObjectsPage(notebook, startData.gameObjectsTexts),
+      bagBonusesPage(notebook, startData.bagBonusesTexts), slotData(),
+      prefPathFinder(startData.prefPathFinder),
+      campaignTexts(startData.logFiles.errorLog,
+                    getCampaignLocaleTextsFile("english", "1player_saveAndLoad.txt"), 9),
+      gameSavesPath(getGameSavesPath(prefPathFinder))
+{
+    mainSizer->Add(notebook, 1, wxEXPAND, 0);
+    mainSizer->Add(logWindow, 0, wxEXPAND, 0);
+    SetSizer(mainSizer);
+    SetMenuBar(menuBar.bar);
+    bindMenuBar();
+    logPrefPathStatus();
+    atStartLogging(startData);
+    setWidgetsWithLoadedSlot();
+}
+
+void MyFrame::logPrefPathStatus()
+{
+    if (!logWindow)
+    {
+        return;
+    }
+    if (prefPathFinder)
+    {
+        *logWindow << toWide("Pref path was found: '") << prefPathFinder.getPath()
+                   << toWide("' \n");
+    }
+    else
+    {
+        *logWindow << toWide("Pref path not found, because: ") << prefPathFinder.getError()
+                   << toWide(" \n");
+    }
+}
+
+void MyFrame::atStartLogging(const AppStartData& startData)
+{
+    if (!logWindow)
+    {
+        return;
+    }
+    const struct
+    {
+        const char* label;
+        const TextsBlocks& texts;
+    } statuses[] = {
+        {"Save headers texts loading status: ", startData.headersTexts},
+        {"Game objects texts loading status: ", startData.gameObjectsTexts},
+        {"Bag bonuses texts loading status: ", startData.bagBonusesTexts},
+    };
+    for (const auto& status : statuses)
+    {
+        *logWindow << toWide(status.label) << static_cast<int>(static_cast<bool>(status.texts))
+                   << toWide(" \n");
+    }
+}
+
+void MyFrame::setWidgetsWithLoadedSlot()
+{
+    try
+    {
+        headerPage.setTextCtrl(slotData.slot);
+        gameObjectsPage.setTextCtrlData(slotData.slot);
+        bagBonusesPage.setTextCtrl(slotData.slot);
+    }
+    catch (const std::exception& error)
+    {
+        *logWindow << toWide(
+                          "Error: fail to set value of wxTextCtrl with loaded data from game save: ")
+                   << toWide(error.what()) << toWide(" \n");
+    }
+}
+
+void MyFrame::bindMenuBar()
+{
+    Bind(wxEVT_MENU, &MyFrame::loadFromFileDialog, this, LoadGameSaveId);
+    Bind(wxEVT_MENU, &MyFrame::saveToFileDialog, this, SaveGameSaveId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { checkTextCtrlValues(); }, CheckCurrentSaveId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { setCurrentValuesToSlot(); }, SetSlotInfosId);
+    Bind(wxEVT_MENU, &MyFrame::bindSkillLevelMenu, this, SkillEasyId, SkillHardId);
+    Bind(wxEVT_MENU, &MyFrame::bindCampaignType, this, CampaignWithShopId,
+         CampaignWithoutShopId);
+    Bind(wxEVT_MENU, &MyFrame::bindRacketSize, this, SmallRacketId, LargeRacketId);
+    Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
+    Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
+    Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
+}
