@@ -1,0 +1,279 @@
+#include "frameFixture.h"
+
+#include "gameSave/gameLoading.h"
+#include "support/wideNarrow.h"
+
+#include <wx/filedlg.h>
+
+// Dialog expectations that are not met fail the running test.
+class GTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+class GTestModalHook : public wxTestingModalHook
+{
+public:
+    using wxTestingModalHook::wxTestingModalHook;
+
+protected:
+    void ReportFailure(const wxString& message) override
+    {
+        ADD_FAILURE() << message.utf8_str().data();
+    }
+};
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <clocale>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void readSlot(const fs::path& file, GameSlotData& slot)
+{
+    std::ifstream in(file);
+    gameLoading::readDataFromFile(in, slot);
+}
+
+// Switches LC_CTYPE for one test and puts it back.
+class CharacterSet
+{
+public:
+    explicit CharacterSet(const char* name) : previous(std::setlocale(LC_CTYPE, nullptr))
+    {
+        active = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~CharacterSet() { std::setlocale(LC_CTYPE, previous.c_str()); }
+    bool active = false;
+
+private:
+    std::string previous;
+};
+} // namespace
+
+class DialogTest : public FrameTest
+{
+protected:
+    void load(const fs::path& file)
+    {
+        wxTEST_DIALOG(choose(LoadGameSaveId), wxExpectModal<wxFileDialog>(toWide(file.string())));
+    }
+    void save(const fs::path& file)
+    {
+        wxTEST_DIALOG(choose(SaveGameSaveId), wxExpectModal<wxFileDialog>(toWide(file.string())));
+    }
+    wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
+    wxTextCtrl* header(std::size_t row) const { return frame->headerPage.textCtrls.at(row); }
+    GameSlotData& slot() const { return frame->slotData.slot; }
+};
+
+TEST_F(DialogTest, LoadShowsTheSlotOnThePages)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    GameSlotData expected;
+    readSlot(sample, expected);
+
+    const std::size_t mark = logMark();
+    load(sample);
+    EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
+    EXPECT_EQ(slot().objectValue1, expected.objectValue1);
+    EXPECT_EQ(text(header(0)), expected.campaignInfos);
+    EXPECT_EQ(text(object(1)), std::to_string(expected.objectValue1));
+    EXPECT_EQ(text(object(8)), std::to_string(expected.rimCount));
+    EXPECT_EQ(text(frame->bagBonusesPage.textCtrls[0]), std::to_string(expected.bagBonuses[0]));
+}
+
+TEST_F(DialogTest, CancelledDialogsChangeNothing)
+{
+    type(object(3), "typed");
+    const std::size_t mark = logMark();
+    wxTEST_DIALOG(choose(LoadGameSaveId), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    wxTEST_DIALOG(choose(SaveGameSaveId), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(logSince(mark), "");
+    EXPECT_EQ(text(object(3)), "typed");
+    EXPECT_TRUE(fs::is_empty(savesFolder()));
+}
+
+TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
+{
+    const fs::path corrupt = savesFolder() / "corrupt.save";
+    std::ofstream(corrupt) << "not a save file";
+    const fs::path fifo = savesFolder() / "pipe.save";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path missing = savesFolder() / "missing.save";
+
+    const struct
+    {
+        fs::path file;
+        std::string linePrefix;
+    } cases[] = {
+        {corrupt, "Error: couldn't load game save with path '" + corrupt.string() + "' , because: "},
+        {fifo, "Error: unable to open the game save file: '" + fifo.string() + "' \n"},
+        {missing, "The file '" + missing.string() + "' doesn't exist.\n"},
+    };
+    const std::string campaign = slot().campaignInfos;
+    for (const auto& failure : cases)
+    {
+        SCOPED_TRACE(failure.file);
+        type(object(2), "typed");
+        type(header(0), "typed");
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t mark = logMark();
+        load(failure.file);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        const std::string line = logSince(mark);
+        EXPECT_EQ(line.rfind(failure.linePrefix, 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line only: " << line;
+        EXPECT_EQ(text(object(2)), std::to_string(slot().skillLevel));
+        EXPECT_EQ(text(header(0)), campaign);
+        EXPECT_EQ(slot().campaignInfos, campaign);
+    }
+}
+
+TEST_F(DialogTest, EditsReachTheFileOnlyThroughApply)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    const std::uint32_t oldCoins = slot().objectValue3;
+
+    // A preset or a typed field without "Set slot infos before saving" is not saved.
+    choose(SkillEasyId);
+    type(object(3), "999");
+    const fs::path unapplied = savesFolder() / "unapplied.save";
+    save(unapplied);
+    GameSlotData written;
+    readSlot(unapplied, written);
+    EXPECT_EQ(written.objectValue3, oldCoins);
+    EXPECT_EQ(written.skillLevel, slot().skillLevel);
+
+    type(header(1), "Score: 1 - Coins: 999");
+    choose(SetSlotInfosId);
+    const fs::path applied = savesFolder() / "applied.save";
+    const std::size_t mark = logMark();
+    save(applied);
+    EXPECT_EQ(logSince(mark), "Slot saves with success in '" + applied.string() + "' file.\n");
+    GameSlotData edited;
+    readSlot(applied, edited);
+    EXPECT_EQ(edited.objectValue3, 999u);
+    EXPECT_EQ(edited.skillLevel, 0u);
+    EXPECT_EQ(edited.scoreAndCoinsInfos, "Score: 1 - Coins: 999");
+    EXPECT_EQ(edited.leadingValue, written.leadingValue);
+}
+
+TEST_F(DialogTest, LoadThenSaveWithoutEditsWritesTheSameBytes)
+{
+    for (const char* name : {"gameInProgress.save", "newGame.save"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path sample = copySample(name);
+        load(sample);
+        choose(SetSlotInfosId);
+        const fs::path copy = savesFolder() / "copy.save";
+        save(copy);
+        EXPECT_EQ(bytesOf(copy), bytesOf(sample));
+    }
+}
+
+TEST_F(DialogTest, HeaderCommandThenSaveWritesTheRegeneratedString)
+{
+    choose(ScoreHeaderId);
+    const std::string regenerated = slot().scoreAndCoinsInfos;
+    const fs::path file = savesFolder() / "headers.save";
+    save(file);
+    GameSlotData written;
+    readSlot(file, written);
+    EXPECT_EQ(written.scoreAndCoinsInfos, regenerated);
+}
+
+TEST_F(DialogTest, SaveIntoAMissingFolderReportsTheOpenFailure)
+{
+    const fs::path file = savesFolder() / "nowhere" / "slot.save";
+    const std::size_t mark = logMark();
+    save(file);
+    EXPECT_EQ(logSince(mark),
+              "Error: couldn't open this file to save game data: '" + file.string() + "' \n");
+    EXPECT_FALSE(fs::exists(file.parent_path()));
+}
+
+TEST_F(DialogTest, NonAsciiPathsFollowTheUserCharacterSet)
+{
+    CharacterSet utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.active);
+    const fs::path file = savesFolder() / "partie de zo\xc3\xab.save";
+    const std::size_t mark = logMark();
+    save(file);
+    EXPECT_EQ(logSince(mark), "Slot saves with success in '" + file.string() + "' file.\n");
+    EXPECT_TRUE(fs::exists(file));
+    const std::size_t loadMark = logMark();
+    load(file);
+    EXPECT_EQ(logSince(loadMark), "Save file: '" + file.string() + "' loaded with success !\n");
+}
+
+TEST_F(DialogTest, PathThatTheCharacterSetCannotHoldArrivesEmpty)
+{
+    CharacterSet ascii("C");
+    ASSERT_TRUE(ascii.active);
+    const std::size_t mark = logMark();
+    load(savesFolder() / "zo\xc3\xab.save");
+    EXPECT_EQ(logSince(mark), "The file '' doesn't exist.\n");
+}
+
+// A frame whose start-up found no preference folder: the dialogs refuse to open.
+class NoPrefPathTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/noPrefPathXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::ofstream(root / "file");
+        setenv("XDG_DATA_HOME", (root / "file" / "below").c_str(), 1);
+        startData = std::make_unique<AppStartData>();
+        ASSERT_FALSE(startData->prefPathFinder);
+        frame = new MyFrame(*startData);
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        startData.reset();
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root);
+    }
+    fs::path root;
+    std::unique_ptr<AppStartData> startData;
+    MyFrame* frame = nullptr;
+};
+
+TEST_F(NoPrefPathTest, StartupLogAndDialogsReportTheReason)
+{
+    const std::string reason = toNarrow(startData->prefPathFinder.getError());
+    ASSERT_FALSE(reason.empty());
+    const std::string log = toNarrow(frame->logWindow->GetValue());
+    EXPECT_NE(log.find("Log window\nPref path not found, because: " + reason + " \n"),
+              std::string::npos)
+        << log;
+
+    for (int id : {LoadGameSaveId, SaveGameSaveId})
+    {
+        const std::size_t mark = toNarrow(frame->logWindow->GetValue()).size();
+        // A hook with no expectation: a dialog that opened would fail the test.
+        GTestModalHook hook(__FILE__, __LINE__, __func__);
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+        hook.CheckUnmetExpectations();
+        EXPECT_EQ(toNarrow(frame->logWindow->GetValue()).substr(mark),
+                  "No pref path found, can't open dialog file, reason: " + reason + ".\n");
+    }
+}

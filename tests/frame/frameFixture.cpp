@@ -1,0 +1,93 @@
+#include "frameFixture.h"
+
+#include "support/wideNarrow.h"
+
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void FrameTest::SetUp()
+{
+    char pattern[] = "/tmp/framesTestXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    tempRoot = pattern;
+    setenv("XDG_DATA_HOME", (tempRoot / "xdg").c_str(), 1);
+    previousDirectory = fs::current_path();
+    fs::current_path(SOURCE_DIR);
+
+    // The start-up reports on the standard output; keep the test output clean.
+    std::ostringstream startupOutput;
+    std::streambuf* const previous = std::cout.rdbuf(startupOutput.rdbuf());
+    startData = std::make_unique<AppStartData>();
+    std::cout.rdbuf(previous);
+    ASSERT_TRUE(*startData) << startupOutput.str();
+
+    frame = new MyFrame(*startData);
+    frame->Show(true);
+    fs::create_directories(savesFolder());
+}
+
+void FrameTest::TearDown()
+{
+    if (frame)
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    startData.reset();
+    if (!previousDirectory.empty())
+    {
+        fs::current_path(previousDirectory);
+    }
+    unsetenv("XDG_DATA_HOME");
+    if (!tempRoot.empty())
+    {
+        std::error_code ignored;
+        fs::permissions(tempRoot, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(tempRoot, ignored);
+    }
+}
+
+void FrameTest::choose(int menuId)
+{
+    wxCommandEvent event(wxEVT_MENU, menuId);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+std::size_t FrameTest::logMark() const
+{
+    return toNarrow(frame->logWindow->GetValue()).size();
+}
+
+std::string FrameTest::logSince(std::size_t mark) const
+{
+    return toNarrow(frame->logWindow->GetValue()).substr(mark);
+}
+
+std::string FrameTest::text(wxTextCtrl* field)
+{
+    return toNarrow(field->GetValue());
+}
+
+void FrameTest::type(wxTextCtrl* field, const std::string& text)
+{
+    field->ChangeValue(toWide(text));
+}
+
+fs::path FrameTest::savesFolder() const
+{
+    return tempRoot / "xdg" / CompanyName / GameName / "gameSaves";
+}
+
+fs::path FrameTest::copySample(const std::string& name) const
+{
+    const fs::path target = savesFolder() / name;
+    fs::copy_file(fs::path(SOURCE_DIR) / "data" / "samples" / name, target,
+                  fs::copy_options::overwrite_existing);
+    return target;
+}
