@@ -1,0 +1,158 @@
+#include "testFiles.h"
+
+#include "gameSave/gameLoading.h"
+#include "gameSave/gameSaving.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+
+TempDir::TempDir()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gameSaveTests-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder from " + pattern + ": " +
+                                 std::strerror(errno));
+    dir = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+std::string readFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string fromHex(const std::string& hex)
+{
+    std::string bytes;
+    std::istringstream lines(hex);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word && word.size() == 2 &&
+               std::isxdigit(static_cast<unsigned char>(word[0])) &&
+               std::isxdigit(static_cast<unsigned char>(word[1])))
+            bytes.push_back(static_cast<char>(std::stoul(word, nullptr, 16)));
+    }
+    return bytes;
+}
+
+std::string saveToBytes(const GameSlotData& slot, const TempDir& dir)
+{
+    const std::string path = dir.file("written.save");
+    {
+        std::ofstream out(path);
+        gameSaving::writeDataToFile(out, slot);
+    }
+    return readFileBytes(path);
+}
+
+void loadFromBytes(const std::string& bytes, GameSlotData& slot, const TempDir& dir)
+{
+    const std::string path = dir.file("read.save");
+    writeFileBytes(path, bytes);
+    std::ifstream in(path);
+    gameLoading::readDataFromFile(in, slot);
+}
+
+std::string loadError(const std::string& bytes, GameSlotData& slot, const TempDir& dir)
+{
+    try
+    {
+        loadFromBytes(bytes, slot, dir);
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    return "";
+}
+
+namespace
+{
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+template <class T>
+void compare(std::ostringstream& diff, const char* name, const T& expected, const T& actual)
+{
+    if (!(expected == actual))
+        diff << " " << name << " differs;";
+}
+} // namespace
+
+::testing::AssertionResult sameSlot(const GameSlotData& expected, const GameSlotData& actual)
+{
+    std::ostringstream diff;
+    compare(diff, "leadingValue", expected.leadingValue, actual.leadingValue);
+    compare(diff, "campaignType", expected.campaignType, actual.campaignType);
+    compare(diff, "skillLevel", expected.skillLevel, actual.skillLevel);
+    compare(diff, "objectValue3", expected.objectValue3, actual.objectValue3);
+    compare(diff, "objectValue4 bits", bitsOf(expected.objectValue4), bitsOf(actual.objectValue4));
+    compare(diff, "racketSize", expected.racketSize, actual.racketSize);
+    compare(diff, "objectValue6", expected.objectValue6, actual.objectValue6);
+    compare(diff, "objectValue7", expected.objectValue7, actual.objectValue7);
+    compare(diff, "rimCount", expected.rimCount, actual.rimCount);
+    compare(diff, "objectValue1", expected.objectValue1, actual.objectValue1);
+    compare(diff, "bagBonuses", expected.bagBonuses, actual.bagBonuses);
+    compare(diff, "campaignInfos", expected.campaignInfos, actual.campaignInfos);
+    compare(diff, "scoreAndCoinsInfos", expected.scoreAndCoinsInfos, actual.scoreAndCoinsInfos);
+    if (diff.str().empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "records differ:" << diff.str();
+}
+
+void markSlot(GameSlotData& slot)
+{
+    slot.leadingValue = 77;
+    slot.campaignType = 9;
+    slot.skillLevel = 8;
+    slot.objectValue3 = 7;
+    slot.objectValue4 = -6.5;
+    slot.racketSize = 5;
+    slot.objectValue6 = 4;
+    slot.objectValue7 = 3;
+    slot.rimCount = -2;
+    slot.objectValue1 = 123456789012345ull;
+    slot.bagBonuses = {11, 12, 13};
+    slot.campaignInfos = "marked campaign";
+    slot.scoreAndCoinsInfos = "marked score";
+}
+
+std::string samplePath(const std::string& name)
+{
+    return std::string(SAMPLES_DIR) + "/" + name;
+}
+
+std::string sampleBytes(const std::string& name)
+{
+    return readFileBytes(samplePath(name));
+}
