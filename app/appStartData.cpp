@@ -1,0 +1,58 @@
+#include "appStartData.h"
+
+#include "support/wideNarrow.h"
+
+#include <iostream>
+
+namespace
+{
+// The longest maker or game name the preference folder accepts, in bytes.
+constexpr int MaxPrefNameLength = 64;
+
+const std::string ErrorLogName = "savesEditorErrorLog.txt";
+const std::string WarningLogName = "savesEditorWarningLog.txt";
+} // namespace
+
+AppStartData::AppStartData()
+    : prefPathFinder(toWide(CompanyName), toWide(GameName), MaxPrefNameLength),
+      textsDirectory("data/savesEditor/")
+{
+    loadEverything();
+}
+
+AppStartData::operator bool() const
+{
+    return prefPathFinder && logFiles && bagBonusesTexts && gameObjectsTexts && headersTexts;
+}
+
+void AppStartData::loadEverything()
+{
+    if (!prefPathFinder)
+    {
+        std::cout << "Error: couldn't open 'pref path', because: "
+                  << toNarrow(prefPathFinder.getError()) << "\n";
+        return;
+    }
+    std::cout << "Pref path opened with success !\n";
+    logFiles.openFiles(toNarrow(prefPathFinder.getPath()), ErrorLogName, WarningLogName);
+    loadTexts();
+}
+
+void AppStartData::loadTexts()
+{
+    if (!logFiles)
+    {
+        std::cout << "Error: couldn't open 'error log file' and/or 'warning log file' .\n";
+        return;
+    }
+    headersTexts.initializeTexts(logFiles.errorLog, textsDirectory + "savesEditorHeaders.txt", 2);
+    gameObjectsTexts.initializeTexts(logFiles.errorLog,
+                                     textsDirectory + "savesEditorGameObjects.txt", 9);
+    bagBonusesTexts.initializeTexts(logFiles.errorLog, textsDirectory + "savesEditorBagBonuses.txt",
+                                    6);
+}
+
+std::string getCampaignLocaleTextsFile(const std::string& language, const std::string& fileName)
+{
+    return "data/language/" + language + "/" + fileName;
+}
