@@ -10,7 +10,10 @@ class wxTextCtrl;
 class TextsBlocks;
 class GameSlotData;
 
-// Second notebook tab: the nine numeric game values of a slot.
+// Second notebook tab: the nine numeric game values of a slot, one per row.
+// A page built from fewer than nine texts has fewer rows: showing skips the
+// missing rows; checkTextCtrl and setValue throw std::runtime_error naming the
+// first missing row they need (checkTextCtrl stores the rows before it).
 class GameObjectsInterface
 {
 public:

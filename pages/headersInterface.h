@@ -11,7 +11,10 @@ class wxTextCtrl;
 class TextsBlocks;
 class GameSlotData;
 
-// First notebook tab: the two header strings of a slot.
+// First notebook tab: the two header strings of a slot, in rows 0 and 1.
+// The page has one row per line of its texts. Showing skips rows that do not
+// exist; eraseTextCtrlContent, appendTextToWidget and checkTextCtrl throw
+// std::runtime_error naming a row that does not exist.
 class HeaderInterface
 {
 public:

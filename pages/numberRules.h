@@ -16,9 +16,12 @@ std::uint32_t readUnsigned32(const std::string& text);
 unsigned long long readUnsigned64(const std::string& text);
 
 // Leading white space, then the longest leading decimal real number (sign,
-// digits, optional fraction, optional exponent). Throws std::invalid_argument
-// without a number and std::out_of_range outside the range of a double.
+// digits, optional fraction, optional exponent). "inf" and "nan" are not
+// numbers here. Throws std::invalid_argument without a number and
+// std::out_of_range outside the range of a double (also when a non-zero
+// number is too small to be represented, as strtod reports it).
 double readReal(const std::string& text);
 
-// "%f": fixed notation with six decimals.
+// "%f": fixed notation with six decimals; readReal reads the text back to the
+// value it shows.
 std::string formatReal(double value);

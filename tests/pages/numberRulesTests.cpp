@@ -1,0 +1,234 @@
+#include "pages/numberRules.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+enum class Outcome
+{
+    Value,
+    InvalidArgument,
+    OutOfRange
+};
+
+struct IntegerCase
+{
+    std::string text;
+    Outcome outcome32;
+    std::uint32_t value32;
+    Outcome outcome64;
+    unsigned long long value64;
+};
+
+constexpr auto V = Outcome::Value;
+constexpr auto Invalid = Outcome::InvalidArgument;
+constexpr auto Range = Outcome::OutOfRange;
+
+const IntegerCase IntegerCases[] = {
+    {"7", V, 7, V, 7},
+    {"  7", V, 7, V, 7},
+    {"\t\n\v\f\r7", V, 7, V, 7},
+    {"+7", V, 7, V, 7},
+    {"7 apples", V, 7, V, 7},
+    {"3.7", V, 3, V, 3},
+    {"1e3", V, 1, V, 1},
+    {"007", V, 7, V, 7},
+    {"0", V, 0, V, 0},
+    {"-0", V, 0, V, 0},
+    {"-1", V, 4294967295u, V, 18446744073709551615ull},
+    {"-3", V, 4294967293u, V, 18446744073709551613ull},
+    {"-4294967295", V, 1, V, 18446744069414584321ull},
+    {"4294967295", V, 4294967295u, V, 4294967295ull},
+    {"2147483648", V, 2147483648u, V, 2147483648ull},
+    {"4294967296", Range, 0, V, 4294967296ull},
+    {"-4294967296", Range, 0, V, 18446744069414584320ull},
+    {"18446744073709551615", Range, 0, V, 18446744073709551615ull},
+    {"18446744073709551616", Range, 0, Range, 0},
+    {"-18446744073709551615", Range, 0, V, 1},
+    {"99999999999999999999", Range, 0, Range, 0},
+    {"123456789012345678901234567890 trailing", Range, 0, Range, 0},
+    {"", Invalid, 0, Invalid, 0},
+    {"   ", Invalid, 0, Invalid, 0},
+    {"seven", Invalid, 0, Invalid, 0},
+    {"+", Invalid, 0, Invalid, 0},
+    {"-", Invalid, 0, Invalid, 0},
+    {"+-7", Invalid, 0, Invalid, 0},
+    {"- 7", Invalid, 0, Invalid, 0},
+    {".5", Invalid, 0, Invalid, 0},
+    // A no-break space is not white space of the "C" locale.
+    {"\xC2\xA0"
+     "7",
+     Invalid, 0, Invalid, 0},
+};
+
+template <typename Read, typename Value>
+void expectIntegerOutcome(Read read, const std::string& text, Outcome outcome, Value expected)
+{
+    SCOPED_TRACE("text '" + text + "'");
+    switch (outcome)
+    {
+    case Outcome::Value:
+        EXPECT_EQ(read(text), expected);
+        break;
+    case Outcome::InvalidArgument:
+        try
+        {
+            read(text);
+            ADD_FAILURE() << "no std::invalid_argument";
+        }
+        catch (const std::invalid_argument& error)
+        {
+            EXPECT_STREQ(error.what(), "stoul");
+        }
+        break;
+    case Outcome::OutOfRange:
+        try
+        {
+            read(text);
+            ADD_FAILURE() << "no std::out_of_range";
+        }
+        catch (const std::out_of_range& error)
+        {
+            EXPECT_STREQ(error.what(), "stoul");
+        }
+        break;
+    }
+}
+
+TEST(IntegerRules, ReadLikeStrtoulWithTheirOwnLimit)
+{
+    for (const IntegerCase& c : IntegerCases)
+    {
+        expectIntegerOutcome(readUnsigned32, c.text, c.outcome32, c.value32);
+        expectIntegerOutcome(readUnsigned64, c.text, c.outcome64, c.value64);
+    }
+}
+
+struct RealCase
+{
+    std::string text;
+    Outcome outcome;
+    double value;
+};
+
+const RealCase RealCases[] = {
+    {"2.500000", V, 2.5},
+    {"  2.5", V, 2.5},
+    {"+2.5", V, 2.5},
+    {"-1", V, -1.0},
+    {"-1.000000", V, -1.0},
+    {"3.7", V, 3.7},
+    {"1e3", V, 1000.0},
+    {"1E+3", V, 1000.0},
+    {"2.5e-1", V, 0.25},
+    {".5", V, 0.5},
+    {"5.", V, 5.0},
+    {"7 apples", V, 7.0},
+    {"1.5.3", V, 1.5},
+    {"5e", V, 5.0},
+    {"5e+", V, 5.0},
+    {"5e+x", V, 5.0},
+    {"4294967296", V, 4294967296.0},
+    {"0.1", V, 0.1},
+    {"1,5", V, 1.0},
+    {"", Invalid, 0.0},
+    {"   ", Invalid, 0.0},
+    {"seven", Invalid, 0.0},
+    {".", Invalid, 0.0},
+    {"-", Invalid, 0.0},
+    {"+.", Invalid, 0.0},
+    {"e5", Invalid, 0.0},
+    {"inf", Invalid, 0.0},
+    {"nan", Invalid, 0.0},
+    {"1e400", Range, 0.0},
+    {"-1e400", Range, 0.0},
+    {"1e-400", Range, 0.0},
+};
+
+TEST(RealRule, ReadsTheLongestDecimalNumber)
+{
+    for (const RealCase& c : RealCases)
+    {
+        SCOPED_TRACE("text '" + c.text + "'");
+        switch (c.outcome)
+        {
+        case Outcome::Value:
+            EXPECT_EQ(readReal(c.text), c.value);
+            break;
+        case Outcome::InvalidArgument:
+            EXPECT_THROW(readReal(c.text), std::invalid_argument);
+            break;
+        case Outcome::OutOfRange:
+            EXPECT_THROW(readReal(c.text), std::out_of_range);
+            break;
+        }
+    }
+}
+
+TEST(RealRule, ErrorMessagesNameTheText)
+{
+    try
+    {
+        readReal("seven");
+        FAIL() << "no std::invalid_argument";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'seven'"), std::string::npos) << error.what();
+    }
+    try
+    {
+        readReal("1e400");
+        FAIL() << "no std::out_of_range";
+    }
+    catch (const std::out_of_range& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'1e400'"), std::string::npos) << error.what();
+    }
+}
+
+TEST(RealRule, NegativeZeroKeepsItsSign)
+{
+    EXPECT_TRUE(std::signbit(readReal("-0.0")));
+}
+
+TEST(FormatReal, WritesFixedSixDecimals)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {2.5, "2.500000"},
+        {0.0, "0.000000"},
+        {-1.0, "-1.000000"},
+        {1000.0, "1000.000000"},
+        {0.0000004, "0.000000"},
+        {0.0000006, "0.000001"},
+        {123456789.125, "123456789.125000"},
+        {4294967296.0, "4294967296.000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatReal(c.value), c.text) << "value " << c.value;
+}
+
+TEST(FormatReal, EveryWrittenTextReadsBackToTheValueShown)
+{
+    const double values[] = {2.5,      -1.0, 0.0,   0.1,    3.7,     1e-7,     123.4567891,
+                             -0.03125, 1e15, 1e300, -1e308, 6.02e23, 1.0 / 3.0};
+    for (const double value : values)
+    {
+        const std::string shown = formatReal(value);
+        const double read = readReal(shown);
+        // Writing the read value again must give the same text: nothing is
+        // lost between the field and the record.
+        EXPECT_EQ(formatReal(read), shown) << "value " << value;
+    }
+    // Values with at most six exact binary-representable decimals come back unchanged.
+    for (const double value : {2.5, -1.0, 0.0, 0.125, 1000.0, -0.03125, 1e15})
+        EXPECT_EQ(readReal(formatReal(value)), value) << "value " << value;
+}
+} // namespace
