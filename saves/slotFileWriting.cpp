@@ -1,0 +1,119 @@
+#include "saves/slotFileWriting.h"
+
+#include "gameSave/gameSaving.h"
+#include "saves/atomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// The kernel's own bound on a chain of symbolic links.
+constexpr int MaxLinkHops = 40;
+
+std::string quoted(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The file that `path` finally names, following symbolic links, so that the
+// new content lands beside that file and a link stays a link.
+std::filesystem::path followLinks(const std::filesystem::path& path)
+{
+    std::filesystem::path current = path;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop)
+    {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(current, error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            return current;
+        if (error)
+            throw SaveOpenError("couldn't look up " + quoted(current) + ": " + error.message());
+        if (!std::filesystem::is_symlink(status))
+            return current;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error)
+            throw SaveOpenError("couldn't read the link " + quoted(current) + ": " +
+                                error.message());
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    throw SaveOpenError("too many levels of symbolic links in " + quoted(path));
+}
+
+mode_t currentUmask()
+{
+    // umask() can only be read by setting it; put it straight back. The editor
+    // has a single thread, so nothing creates a file in between.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// The permission bits the new file must end with: those of the file it
+// replaces, or what a plain creation would give.
+mode_t modeFor(const std::filesystem::path& target)
+{
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0)
+    {
+        if (errno == ENOENT)
+            return 0666 & ~currentUmask();
+        throw SaveOpenError("couldn't look up " + quoted(target) + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode))
+        throw SaveOpenError(quoted(target) + " is a directory");
+    // Renaming over a device or a FIFO would replace the node itself.
+    if (!S_ISREG(status.st_mode))
+        throw SaveOpenError(quoted(target) + " is not a regular file");
+    // Renaming needs no right on the file itself: without this check a file
+    // the user made read-only would be replaced all the same.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw SaveOpenError("couldn't write to " + quoted(target) + ": " + std::strerror(errno));
+    return status.st_mode & 07777;
+}
+
+void writeTemporary(const GameSlotData& slot, const std::filesystem::path& temporary)
+{
+    std::ofstream out(temporary, std::ios::out);
+    if (!out)
+    {
+        throw SaveWriteError("couldn't open the temporary file " + quoted(temporary) + ": " +
+                             std::strerror(errno));
+    }
+    try
+    {
+        gameSaving::writeDataToFile(out, slot);
+    }
+    catch (const std::exception& error)
+    {
+        throw SaveWriteError(error.what());
+    }
+    out.close();
+    if (out.fail())
+        throw SaveWriteError("couldn't write " + quoted(temporary) + ": " + std::strerror(errno));
+}
+} // namespace
+
+void writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
+                         const std::function<void()>& beforeReplace)
+{
+    if (target.empty())
+        throw SaveOpenError("no file name given");
+    if (!target.has_filename())
+        throw SaveOpenError(quoted(target) + " names a directory");
+
+    const std::filesystem::path file = followLinks(target);
+    const mode_t mode = modeFor(file);
+    AtomicFile replacement(file);
+    writeTemporary(slot, replacement.path());
+    if (beforeReplace)
+        beforeReplace();
+    replacement.commit(mode);
+    removeStaleTemporaries(file);
+}

@@ -1,0 +1,276 @@
+#include "testSupport.h"
+
+#include "gameSave/gameSaving.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+constexpr uid_t NobodyId = 65534;
+
+[[noreturn]] void failHard(const char* what)
+{
+    // Going on with the wrong identity would make every later test meaningless.
+    std::fprintf(stderr, "%s: %s\n", what, std::strerror(errno));
+    std::abort();
+}
+} // namespace
+
+TempFolder::TempFolder()
+{
+    char pattern[] = "/tmp/savesTests.XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        throw std::runtime_error(std::string("cannot make a temporary folder: ") +
+                                 std::strerror(errno));
+    root = pattern;
+    std::filesystem::permissions(root, std::filesystem::perms(0755));
+}
+
+TempFolder::~TempFolder()
+{
+    // Cases leave read-only folders behind; give the owner its rights back first.
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+    {
+        if (entry->is_directory(error) && !entry->is_symlink(error))
+            ::chmod(entry->path().c_str(), 0755);
+    }
+    ::chmod(root.c_str(), 0755);
+    std::filesystem::remove_all(root, error);
+}
+
+std::string readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t permissionsOf(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0)
+        throw std::runtime_error("cannot stat " + file.string());
+    return status.st_mode & 07777;
+}
+
+void changeEveryValue(GameSlotData& slot)
+{
+    slot.leadingValue = -7;
+    slot.campaignType = 1;
+    slot.skillLevel = 2;
+    slot.objectValue3 = 123456;
+    slot.objectValue4 = 2.75;
+    slot.racketSize = 2;
+    slot.objectValue6 = 9;
+    slot.objectValue7 = 4000000000u;
+    slot.rimCount = 2;
+    slot.objectValue1 = 9876543210123ull;
+    for (std::size_t i = 0; i < slot.bagBonuses.size(); ++i)
+        slot.bagBonuses[i] = static_cast<std::uint32_t>(100 + i);
+    slot.campaignInfos = "Campaign without shop - 2024-05-06 07:08";
+    slot.scoreAndCoinsInfos = "Score: 9876543210123 - Coins: 123456";
+}
+
+void expectSameSlot(const GameSlotData& actual, const GameSlotData& expected)
+{
+    EXPECT_EQ(actual.leadingValue, expected.leadingValue);
+    EXPECT_EQ(actual.campaignType, expected.campaignType);
+    EXPECT_EQ(actual.skillLevel, expected.skillLevel);
+    EXPECT_EQ(actual.objectValue3, expected.objectValue3);
+    EXPECT_EQ(actual.objectValue4, expected.objectValue4);
+    EXPECT_EQ(actual.racketSize, expected.racketSize);
+    EXPECT_EQ(actual.objectValue6, expected.objectValue6);
+    EXPECT_EQ(actual.objectValue7, expected.objectValue7);
+    EXPECT_EQ(actual.rimCount, expected.rimCount);
+    EXPECT_EQ(actual.objectValue1, expected.objectValue1);
+    EXPECT_EQ(actual.bagBonuses, expected.bagBonuses);
+    EXPECT_EQ(actual.campaignInfos, expected.campaignInfos);
+    EXPECT_EQ(actual.scoreAndCoinsInfos, expected.scoreAndCoinsInfos);
+}
+
+void writeWithLibrary(const std::filesystem::path& file, const GameSlotData& slot)
+{
+    std::ofstream out(file, std::ios::out);
+    gameSaving::writeDataToFile(out, slot);
+}
+
+std::string bytesOfSlot(const GameSlotData& slot)
+{
+    char pattern[] = "/tmp/savesTestsSlot.XXXXXX";
+    const int descriptor = ::mkstemp(pattern);
+    if (descriptor < 0)
+        throw std::runtime_error(std::string("cannot make a temporary file: ") +
+                                 std::strerror(errno));
+    ::close(descriptor);
+    writeWithLibrary(pattern, slot);
+    const std::string bytes = readBytes(pattern);
+    std::filesystem::remove(pattern);
+    return bytes;
+}
+
+void LogWindowTest::SetUp()
+{
+    frame = new wxFrame(nullptr, wxID_ANY, "saves tests");
+    log = new wxTextCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(600, 300),
+                         wxTE_MULTILINE | wxTE_READONLY);
+}
+
+void LogWindowTest::TearDown()
+{
+    frame->Destroy();
+}
+
+std::string LogWindowTest::logText() const
+{
+    return log->GetValue().utf8_string();
+}
+
+void LogWindowTest::clearLog()
+{
+    log->Clear();
+}
+
+UnprivilegedScope::UnprivilegedScope() : wasRoot(::geteuid() == 0)
+{
+    if (!wasRoot)
+        return;
+    group = ::getegid();
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    if (::getgroups(static_cast<int>(groups.size()), groups.data()) < 0)
+        failHard("getgroups");
+    if (::setgroups(0, nullptr) != 0)
+        return;
+    if (::setegid(NobodyId) != 0)
+    {
+        if (::setgroups(groups.size(), groups.data()) != 0)
+            failHard("setgroups");
+        return;
+    }
+    if (::seteuid(NobodyId) != 0)
+    {
+        if (::setegid(group) != 0 || ::setgroups(groups.size(), groups.data()) != 0)
+            failHard("restoring the group");
+        return;
+    }
+    switched = true;
+}
+
+UnprivilegedScope::~UnprivilegedScope()
+{
+    if (!switched)
+        return;
+    if (::seteuid(0) != 0)
+        failHard("seteuid(0)");
+    if (::setegid(group) != 0)
+        failHard("setegid");
+    if (::setgroups(groups.size(), groups.data()) != 0)
+        failHard("setgroups");
+}
+
+ChildOutcome runInChild(const std::function<std::string()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (child == 0)
+    {
+        ::close(channel[0]);
+        std::string report;
+        try
+        {
+            report = work();
+        }
+        catch (const std::exception& error)
+        {
+            report = std::string("exception: ") + error.what();
+        }
+        const char* data = report.data();
+        std::size_t left = report.size();
+        while (left > 0)
+        {
+            const ssize_t written = ::write(channel[1], data, left);
+            if (written <= 0)
+                break;
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        // No atexit handler nor static destructor of the parent's may run here.
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    ChildOutcome outcome;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        outcome.report.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    outcome.killed = WIFSIGNALED(status);
+    outcome.signal = outcome.killed ? WTERMSIG(status) : 0;
+    return outcome;
+}
+
+FifoRescue::FifoRescue(std::filesystem::path fifo, int flags)
+    : fifo(std::move(fifo)), flags(flags), rescuer([this] { run(); })
+{
+}
+
+FifoRescue::~FifoRescue()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        dismissed = true;
+    }
+    wake.notify_all();
+    rescuer.join();
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+void FifoRescue::run()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!wake.wait_for(lock, std::chrono::seconds(3), [this] { return dismissed; }))
+        descriptor = ::open(fifo.c_str(), flags);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "gameSave/gameSlotData.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+class wxFrame;
+class wxTextCtrl;
+
+// A fresh folder under /tmp, removed with its content. It is open to every
+// user (0755) so that cases run as an unprivileged user can reach inside.
+class TempFolder
+{
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return root; }
+    std::filesystem::path operator/(const std::string& name) const { return root / name; }
+
+private:
+    std::filesystem::path root;
+};
+
+std::string readBytes(const std::filesystem::path& file);
+void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+// The names in `folder`, sorted, hidden ones included.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);
+mode_t permissionsOf(const std::filesystem::path& file);
+
+// A record whose every member differs from a new game's, bag bonuses included
+// (their count is left as the library set it).
+void changeEveryValue(GameSlotData& slot);
+void expectSameSlot(const GameSlotData& actual, const GameSlotData& expected);
+// Writes `slot` with the library alone: the reference a save is compared to.
+void writeWithLibrary(const std::filesystem::path& file, const GameSlotData& slot);
+std::string bytesOfSlot(const GameSlotData& slot);
+
+// A frame holding the multi-line log window that the save functions write to.
+class LogWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The log window's whole text, as UTF-8.
+    std::string logText() const;
+    void clearLog();
+
+    wxFrame* frame = nullptr;
+    wxTextCtrl* log = nullptr;
+};
+
+// Runs the rest of a scope as the user "nobody" when the tests run as root,
+// who would otherwise ignore every permission bit. Supplementary groups are
+// dropped too. `active()` is false when the switch was refused.
+class UnprivilegedScope
+{
+public:
+    UnprivilegedScope();
+    ~UnprivilegedScope();
+    UnprivilegedScope(const UnprivilegedScope&) = delete;
+    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
+
+    bool active() const { return switched || !wasRoot; }
+
+private:
+    bool wasRoot = false;
+    bool switched = false;
+    std::vector<gid_t> groups;
+    gid_t group = 0;
+};
+
+// What a forked child reported and how it ended. The child must not touch the
+// toolkit: it shares the parent's display connection.
+struct ChildOutcome
+{
+    std::string report;
+    bool killed = false;
+    int signal = 0;
+};
+ChildOutcome runInChild(const std::function<std::string()>& work);
+
+// Opens `fifo` with `flags` after a few seconds, unless destroyed first, and
+// keeps it open until destroyed: code wrongly stuck in opening the FIFO from
+// the other side is released, and the case fails instead of hanging the run.
+class FifoRescue
+{
+public:
+    FifoRescue(std::filesystem::path fifo, int flags);
+    ~FifoRescue();
+    FifoRescue(const FifoRescue&) = delete;
+    FifoRescue& operator=(const FifoRescue&) = delete;
+
+private:
+    void run();
+
+    std::filesystem::path fifo;
+    int flags;
+    int descriptor = -1;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool dismissed = false;
+    std::thread rescuer;
+};
