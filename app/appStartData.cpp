@@ -30,10 +30,12 @@ void AppStartData::loadEverything()
     if (!prefPathFinder)
     {
         std::cout << "Error: couldn't open 'pref path', because: "
-                  << toNarrow(prefPathFinder.getError()) << "\n";
+                  << toNarrow(prefPathFinder.getError()) << "\n"
+                  << std::flush;
         return;
     }
-    std::cout << "Pref path opened with success !\n";
+    // Flushed at once: the messages must not be lost if the process ends abruptly.
+    std::cout << "Pref path opened with success !\n" << std::flush;
     logFiles.openFiles(toNarrow(prefPathFinder.getPath()), ErrorLogName, WarningLogName);
     loadTexts();
 }
@@ -42,7 +44,8 @@ void AppStartData::loadTexts()
 {
     if (!logFiles)
     {
-        std::cout << "Error: couldn't open 'error log file' and/or 'warning log file' .\n";
+        std::cout << "Error: couldn't open 'error log file' and/or 'warning log file' .\n"
+                  << std::flush;
         return;
     }
     headersTexts.initializeTexts(logFiles.errorLog, textsDirectory + "savesEditorHeaders.txt", 2);

@@ -3,6 +3,7 @@
 #include "gameSave/gameLoading.h"
 #include "support/wideNarrow.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 
 // Dialog expectations that are not met fail the running test.
@@ -23,6 +24,47 @@ protected:
 };
 
 #include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// Answers a file dialog with a path. The GTK file chooser takes a chosen file
+// asynchronously, so the answer waits (briefly) until the dialog reports it.
+// `afterChoice` runs once the path is chosen, before the dialog closes: it
+// lets a test change the disk behind the user's back.
+class ExpectFilePath : public wxExpectModalBase<wxFileDialog>
+{
+public:
+    ExpectFilePath(const wxString& path, int id = wxID_OK,
+                   std::function<void()> afterChoice = nullptr)
+        : path(path), id(id), afterChoice(std::move(afterChoice))
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        dialog->SetPath(path);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (id == wxID_OK && dialog->GetPath() != path &&
+               std::chrono::steady_clock::now() < deadline)
+        {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (afterChoice)
+        {
+            afterChoice();
+        }
+        return id;
+    }
+
+private:
+    wxString path;
+    int id;
+    std::function<void()> afterChoice;
+};
 
 #include <chrono>
 #include <clocale>
@@ -64,13 +106,15 @@ private:
 class DialogTest : public FrameTest
 {
 protected:
-    void load(const fs::path& file)
+    void load(const fs::path& file, std::function<void()> afterChoice = nullptr)
     {
-        wxTEST_DIALOG(choose(LoadGameSaveId), wxExpectModal<wxFileDialog>(toWide(file.string())));
+        wxTEST_DIALOG(choose(LoadGameSaveId),
+                      ExpectFilePath(toWide(file.string()), wxID_OK, std::move(afterChoice)));
     }
-    void save(const fs::path& file)
+    void save(const fs::path& file, std::function<void()> afterChoice = nullptr)
     {
-        wxTEST_DIALOG(choose(SaveGameSaveId), wxExpectModal<wxFileDialog>(toWide(file.string())));
+        wxTEST_DIALOG(choose(SaveGameSaveId),
+                      ExpectFilePath(toWide(file.string()), wxID_OK, std::move(afterChoice)));
     }
     wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
     wxTextCtrl* header(std::size_t row) const { return frame->headerPage.textCtrls.at(row); }
@@ -97,8 +141,8 @@ TEST_F(DialogTest, CancelledDialogsChangeNothing)
 {
     type(object(3), "typed");
     const std::size_t mark = logMark();
-    wxTEST_DIALOG(choose(LoadGameSaveId), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
-    wxTEST_DIALOG(choose(SaveGameSaveId), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath("", wxID_CANCEL));
+    wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath("", wxID_CANCEL));
     EXPECT_EQ(logSince(mark), "");
     EXPECT_EQ(text(object(3)), "typed");
     EXPECT_TRUE(fs::is_empty(savesFolder()));
@@ -110,6 +154,7 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
     std::ofstream(corrupt) << "not a save file";
     const fs::path fifo = savesFolder() / "pipe.save";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A file that disappears while the dialog is open.
     const fs::path missing = savesFolder() / "missing.save";
 
     const struct
@@ -121,6 +166,7 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         {fifo, "Error: unable to open the game save file: '" + fifo.string() + "' \n"},
         {missing, "The file '" + missing.string() + "' doesn't exist.\n"},
     };
+    const auto removeMissing = [&missing] { fs::remove(missing); };
     const std::string campaign = slot().campaignInfos;
     for (const auto& failure : cases)
     {
@@ -129,7 +175,11 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         type(header(0), "typed");
         const auto start = std::chrono::steady_clock::now();
         const std::size_t mark = logMark();
-        load(failure.file);
+        if (failure.file == missing)
+        {
+            std::ofstream(missing) << "soon gone";
+        }
+        load(failure.file, removeMissing);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         const std::string line = logSince(mark);
         EXPECT_EQ(line.rfind(failure.linePrefix, 0), 0u) << line;
@@ -195,11 +245,12 @@ TEST_F(DialogTest, HeaderCommandThenSaveWritesTheRegeneratedString)
     EXPECT_EQ(written.scoreAndCoinsInfos, regenerated);
 }
 
-TEST_F(DialogTest, SaveIntoAMissingFolderReportsTheOpenFailure)
+TEST_F(DialogTest, SaveIntoAFolderRemovedMeanwhileReportsTheOpenFailure)
 {
     const fs::path file = savesFolder() / "nowhere" / "slot.save";
+    fs::create_directories(file.parent_path());
     const std::size_t mark = logMark();
-    save(file);
+    save(file, [&file] { fs::remove(file.parent_path()); });
     EXPECT_EQ(logSince(mark),
               "Error: couldn't open this file to save game data: '" + file.string() + "' \n");
     EXPECT_FALSE(fs::exists(file.parent_path()));
