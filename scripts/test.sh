@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite on a
-# virtual X display.
+# virtual X display, then the extra checks in scripts/checks/ (sanitizer
+# build, fuzzing, packaging, formatting and static analysis).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$root"
+echo "== Test suite"
 xvfb-run -a -s "-screen 0 1600x1200x24" \
     ctest --test-dir "$root/build" --output-on-failure -j2
+
+for check in sanitizers fuzz package lint; do
+    script="$root/scripts/checks/$check.sh"
+    if [ -x "$script" ]; then
+        echo "== Check: $check"
+        "$script"
+    fi
+done
+echo "All tests and checks passed."
