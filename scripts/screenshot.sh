@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Starts the editor on the current display, waits for its window, saves a
-# screenshot of it to $2 and closes it. Used by run.sh on a machine without
-# a display.
+# Starts the editor on the current display with a temporary preference
+# folder, loads the sample slot "gameInProgress.save" through the menu and the
+# file dialog as a user would, shows the "Game objects" tab, saves a
+# screenshot of the window to $2 and closes the editor. Used by run.sh on a
+# machine without a display.
 set -euo pipefail
 editor="$1"
 output="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
+preferences="$(mktemp -d)"
+export XDG_DATA_HOME="$preferences"
+export GSETTINGS_BACKEND=memory
+saves="$XDG_DATA_HOME/Quillstead/Velmorra/gameSaves"
+mkdir -p "$saves"
+cp "$root/data/samples/gameInProgress.save" "$saves/"
+
+cd "$root"
 "$editor" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$preferences"' EXIT
 
 window=""
 for _ in $(seq 1 200); do
@@ -25,8 +36,27 @@ if [ -z "$window" ]; then
     exit 1
 fi
 sleep 1
+
+# Saves > Load game save, then type the path into the file chooser.
+xdotool windowfocus --sync "$window"
+xdotool key F10
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key Return
+sleep 1.5
+xdotool key ctrl+l
+sleep 0.3
+xdotool type --delay 5 "$saves/gameInProgress.save"
+sleep 0.3
+xdotool key Return
+sleep 1.5
+
+# The "Game objects" tab.
+xdotool mousemove --window "$window" 228 43 click 1
+sleep 0.5
+
 mkdir -p "$(dirname "$output")"
 import -window "$window" "$output"
-xdotool windowclose "$window" 2>/dev/null || kill "$pid"
-wait "$pid" || true
-trap - EXIT
+kill "$pid"
+wait "$pid" 2>/dev/null || true
