@@ -30,6 +30,39 @@ std::string hex32(std::uint32_t value)
     return text;
 }
 
+// Names the bytes being read, for messages. One is made for every field read,
+// so it holds pointers only and is put into words only when a message needs it.
+class FieldName
+{
+public:
+    // Used as it is, e.g. "the checksum".
+    static FieldName plain(const char* description) { return {description, "", -1, false}; }
+    // A record member in quotes, then `suffix`: "'bagBonuses' count".
+    static FieldName member(const char* name, const char* suffix = "")
+    {
+        return {name, suffix, -1, true};
+    }
+    // One element of a counted member: "'bagBonuses[3]'".
+    static FieldName element(const char* name, std::uint32_t index)
+    {
+        return {name, "", static_cast<std::int64_t>(index), true};
+    }
+
+    std::string text() const
+    {
+        if (!inQuotes)
+            return name;
+        if (index >= 0)
+            return "'" + std::string(name) + "[" + std::to_string(index) + "]'";
+        return "'" + std::string(name) + "'" + suffix;
+    }
+
+    const char* name;
+    const char* suffix;
+    std::int64_t index;
+    bool inQuotes;
+};
+
 // Reads the slot field by field, keeping the byte offset for messages and the
 // running checksum. Counts and lengths are checked against their bounds
 // before anything is allocated, so memory stays small whatever the file claims.
@@ -41,11 +74,12 @@ public:
     void header()
     {
         unsigned char magic[sizeof slotFormat::Magic];
-        const std::size_t got = readSome(magic, sizeof magic, "the magic tag");
+        const FieldName magicTag = FieldName::plain("the magic tag");
+        const std::size_t got = readSome(magic, sizeof magic, magicTag);
         if (got == 0)
             throw std::runtime_error("save data is empty: the file holds no byte");
         if (got < sizeof magic)
-            truncated("the magic tag", 0, got, sizeof magic);
+            truncated(magicTag, 0, got, sizeof magic);
         if (std::memcmp(magic, slotFormat::Magic, sizeof magic) != 0)
             throw std::runtime_error(
                 "not a Velmorra save: the magic tag at byte offset 0 is " +
@@ -53,7 +87,7 @@ public:
                 hexBytes(reinterpret_cast<const unsigned char*>(slotFormat::Magic), sizeof magic) +
                 " ('VLMS')");
         const std::uint64_t at = offset;
-        const std::uint32_t version = u32("the format version");
+        const std::uint32_t version = u32(FieldName::plain("the format version"));
         if (version != slotFormat::Version)
             throw std::runtime_error("unknown save format version " + std::to_string(version) +
                                      " at byte offset " + std::to_string(at) +
@@ -61,21 +95,24 @@ public:
                                      std::to_string(slotFormat::Version) + ")");
     }
 
-    void number(const char* name, std::uint32_t& value) { value = u32(quoted(name)); }
+    void number(const char* name, std::uint32_t& value) { value = u32(FieldName::member(name)); }
     void number(const char* name, std::int32_t& value)
     {
-        value = slotFormat::fromBits(u32(quoted(name)));
+        value = slotFormat::fromBits(u32(FieldName::member(name)));
     }
     void number(const char* name, double& value)
     {
-        value = slotFormat::doubleFromBits(u64(quoted(name)));
+        value = slotFormat::doubleFromBits(u64(FieldName::member(name)));
     }
-    void number(const char* name, unsigned long long& value) { value = u64(quoted(name)); }
+    void number(const char* name, unsigned long long& value)
+    {
+        value = u64(FieldName::member(name));
+    }
 
     void counters(const char* name, std::vector<std::uint32_t>& values)
     {
         const std::uint64_t at = offset;
-        const std::uint32_t count = u32(quoted(name) + " count");
+        const std::uint32_t count = u32(FieldName::member(name, " count"));
         if (count > slotFormat::MaxCounters)
             throw std::runtime_error(quoted(name) + " count " + std::to_string(count) +
                                      " at byte offset " + std::to_string(at) +
@@ -83,20 +120,21 @@ public:
                                      std::to_string(slotFormat::MaxCounters) + " counters");
         values.assign(count, 0);
         for (std::uint32_t i = 0; i < count; ++i)
-            values[i] = u32("'" + std::string(name) + "[" + std::to_string(i) + "]'");
+            values[i] = u32(FieldName::element(name, i));
     }
 
     void text(const char* name, std::string& value)
     {
         const std::uint64_t at = offset;
-        const std::uint32_t length = u32(quoted(name) + " length");
+        const std::uint32_t length = u32(FieldName::member(name, " length"));
         if (length > slotFormat::MaxTextBytes)
             throw std::runtime_error(quoted(name) + " length " + std::to_string(length) +
                                      " at byte offset " + std::to_string(at) +
                                      " is over the limit of " +
                                      std::to_string(slotFormat::MaxTextBytes) + " bytes");
         value.assign(length, '\0');
-        readExactly(reinterpret_cast<unsigned char*>(&value[0]), length, quoted(name) + " text");
+        readExactly(reinterpret_cast<unsigned char*>(&value[0]), length,
+                    FieldName::member(name, " text"));
     }
 
     void trailer()
@@ -104,7 +142,7 @@ public:
         const std::uint32_t computed = slotFormat::crc32Final(crc);
         const std::uint64_t at = offset;
         unsigned char bytes[4];
-        readExactly(bytes, sizeof bytes, "the checksum", false);
+        readExactly(bytes, sizeof bytes, FieldName::plain("the checksum"), false);
         const std::uint32_t stored = slotFormat::loadU32(bytes);
         if (stored != computed)
             throw std::runtime_error("save data checksum mismatch at byte offset " +
@@ -119,21 +157,21 @@ public:
 private:
     static std::string quoted(const char* name) { return "'" + std::string(name) + "'"; }
 
-    std::uint32_t u32(const std::string& what)
+    std::uint32_t u32(const FieldName& what)
     {
         unsigned char bytes[4];
         readExactly(bytes, sizeof bytes, what);
         return slotFormat::loadU32(bytes);
     }
 
-    std::uint64_t u64(const std::string& what)
+    std::uint64_t u64(const FieldName& what)
     {
         unsigned char bytes[8];
         readExactly(bytes, sizeof bytes, what);
         return slotFormat::loadU64(bytes);
     }
 
-    void readExactly(unsigned char* dest, std::size_t size, const std::string& what,
+    void readExactly(unsigned char* dest, std::size_t size, const FieldName& what,
                      bool checksummed = true)
     {
         const std::uint64_t at = offset;
@@ -144,15 +182,15 @@ private:
 
     // Reads up to `size` bytes; short only at the end of the data. A read
     // error throws with the system's reason.
-    std::size_t readSome(unsigned char* dest, std::size_t size, const std::string& what,
+    std::size_t readSome(unsigned char* dest, std::size_t size, const FieldName& what,
                          bool checksummed = true)
     {
         errno = 0;
         in.read(reinterpret_cast<char*>(dest), static_cast<std::streamsize>(size));
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad())
-            throw std::runtime_error("cannot read the save data (" + what + " at byte offset " +
-                                     std::to_string(offset + got) +
+            throw std::runtime_error("cannot read the save data (" + what.text() +
+                                     " at byte offset " + std::to_string(offset + got) +
                                      "): " + (errno != 0 ? std::strerror(errno) : "stream error"));
         if (checksummed)
             crc = slotFormat::crc32Update(crc, dest, got);
@@ -160,12 +198,13 @@ private:
         return got;
     }
 
-    [[noreturn]] void truncated(const std::string& what, std::uint64_t at, std::size_t got,
+    [[noreturn]] void truncated(const FieldName& what, std::uint64_t at, std::size_t got,
                                 std::size_t size)
     {
-        throw std::runtime_error("save data truncated while reading " + what + " at byte offset " +
-                                 std::to_string(at) + " (" + std::to_string(got) + " of " +
-                                 std::to_string(size) + " bytes present)");
+        throw std::runtime_error("save data truncated while reading " + what.text() +
+                                 " at byte offset " + std::to_string(at) + " (" +
+                                 std::to_string(got) + " of " + std::to_string(size) +
+                                 " bytes present)");
     }
 
     std::istream& in;
