@@ -1,0 +1,37 @@
+// The toolkit's floor for start-up: the editor's process entry and application
+// setup, with an empty frame of the editor's size in place of the editor.
+#include "support/wideNarrow.h"
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace
+{
+constexpr const char* BareFrameTitle = "Bare frame";
+
+class BareApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, BareFrameTitle, wxDefaultPosition,
+                                  wxSize(1024, 768), wxDEFAULT_FRAME_STYLE, wxFrameNameStr);
+        frame->Centre(wxBOTH);
+        frame->Show(true);
+        return true;
+    }
+};
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BareApp);
+
+int main(int argc, char** argv)
+{
+    adoptEnvironmentCharacterSet();
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    return wxEntry(argc, argv);
+}

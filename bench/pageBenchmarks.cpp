@@ -1,0 +1,133 @@
+// Showing a typical slot on the three pages and parsing the fields back, as
+// loading a slot and "Set slot infos before saving" do, in a shown window.
+#include "benchSupport.h"
+
+#include "gameSave/gameLoading.h"
+#include "gameSave/gameSlotData.h"
+#include "pages/bagBonusesInterface.h"
+#include "pages/gameObjectsInterface.h"
+#include "pages/headersInterface.h"
+#include "support/logFile.h"
+#include "support/textsBlocks.h"
+
+#include <benchmark/benchmark.h>
+#include <exception>
+#include <fstream>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+
+namespace
+{
+// The editor's notebook with its three pages, built from the editor's own
+// label texts, without the menus and the log window.
+class PagesWindow
+{
+public:
+    PagesWindow()
+        : frame(new wxFrame(nullptr, wxID_ANY, "Pages benchmark", wxDefaultPosition,
+                            wxSize(1024, 768))),
+          notebook(new wxNotebook(frame, wxID_ANY)),
+          headersTexts(unusedLog, sourcePath("data/savesEditor/savesEditorHeaders.txt"), 2),
+          gameObjectsTexts(unusedLog, sourcePath("data/savesEditor/savesEditorGameObjects.txt"), 9),
+          bagBonusesTexts(unusedLog, sourcePath("data/savesEditor/savesEditorBagBonuses.txt"), 6),
+          headerPage(notebook, headersTexts), gameObjectsPage(notebook, gameObjectsTexts),
+          bagBonusesPage(notebook, bagBonusesTexts)
+    {
+        frame->Show();
+    }
+    ~PagesWindow()
+    {
+        frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+    PagesWindow(const PagesWindow&) = delete;
+    PagesWindow& operator=(const PagesWindow&) = delete;
+
+    bool hasAllRows() const { return headersTexts && gameObjectsTexts && bagBonusesTexts; }
+
+    void show(const GameSlotData& slot)
+    {
+        headerPage.setTextCtrl(slot);
+        gameObjectsPage.setTextCtrlData(slot);
+        bagBonusesPage.setTextCtrl(slot);
+    }
+
+    // In the frame's order: headers, game objects, bag bonuses.
+    void parse(GameSlotData& slot) const
+    {
+        headerPage.checkTextCtrl(0, "Header campaign and date", slot.campaignInfos);
+        headerPage.checkTextCtrl(1, "Header score and coin", slot.scoreAndCoinsInfos);
+        gameObjectsPage.checkTextCtrl(slot);
+        bagBonusesPage.checkTextCtrl(slot);
+    }
+
+private:
+    wxFrame* frame;
+    wxNotebook* notebook;
+    // Never opened: the texts files are known to be well formed.
+    LogFile unusedLog;
+    TextsBlocks headersTexts;
+    TextsBlocks gameObjectsTexts;
+    TextsBlocks bagBonusesTexts;
+    HeaderInterface headerPage;
+    GameObjectsInterface gameObjectsPage;
+    BagBonusesInterface bagBonusesPage;
+};
+
+bool sameFields(const GameSlotData& a, const GameSlotData& b)
+{
+    return a.campaignType == b.campaignType && a.skillLevel == b.skillLevel &&
+           a.objectValue3 == b.objectValue3 && a.objectValue4 == b.objectValue4 &&
+           a.racketSize == b.racketSize && a.objectValue6 == b.objectValue6 &&
+           a.objectValue7 == b.objectValue7 && a.rimCount == b.rimCount &&
+           a.objectValue1 == b.objectValue1 && a.bagBonuses == b.bagBonuses &&
+           a.campaignInfos == b.campaignInfos && a.scoreAndCoinsInfos == b.scoreAndCoinsInfos;
+}
+
+enum class Step
+{
+    Show,
+    Parse,
+    ShowAndParse
+};
+
+void runPages(benchmark::State& state, Step step)
+{
+    GameSlotData shown;
+    try
+    {
+        std::ifstream in(sourcePath("data/samples/gameInProgress.save"), std::ios::in);
+        gameLoading::readDataFromFile(in, shown);
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+        return;
+    }
+    PagesWindow window;
+    if (!window.hasAllRows())
+    {
+        state.SkipWithError("the page texts in data/savesEditor/ did not load");
+        return;
+    }
+    window.show(shown);
+    GameSlotData parsed;
+    parsed.bagBonuses.assign(shown.bagBonuses.size(), 0);
+    for (auto _ : state)
+    {
+        if (step != Step::Parse)
+            window.show(shown);
+        if (step != Step::Show)
+            window.parse(parsed);
+        benchmark::DoNotOptimize(parsed);
+    }
+    window.parse(parsed);
+    if (!sameFields(parsed, shown))
+        state.SkipWithError("the pages did not give back the record they showed");
+}
+} // namespace
+
+BENCHMARK_CAPTURE(runPages, show, Step::Show)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runPages, parse, Step::Parse)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runPages, showAndParse, Step::ShowAndParse)->Unit(benchmark::kMicrosecond);
