@@ -5,7 +5,8 @@
 //   startup_ms=<process start to map> hwm_at_map_kib=<VmHWM then> hwm_settled_kib=<VmHWM later>
 // "later" is --settle milliseconds after the map (default 500), so that the first
 // paint and the idle work after it count too. The program is then ended with
-// SIGTERM. Its own standard output goes to the standard error.
+// SIGTERM (SIGKILL if it is still there 5 s later). Its own standard output
+// goes to the standard error.
 //
 // The map is seen through the server's MapNotify event on the root window,
 // which arrives as soon as the window is mapped: no polling, and the same
@@ -136,6 +137,25 @@ void waitForMap(Display* display, const std::string& title, pid_t child, Clock::
     }
 }
 
+// SIGTERM, then SIGKILL if the program is still there after a few seconds.
+void endProgram(pid_t child)
+{
+    ::kill(child, SIGTERM);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    while (::waitpid(child, nullptr, WNOHANG) == 0)
+    {
+        if (Clock::now() > deadline)
+        {
+            std::fprintf(stderr, "mapTimer: process %d ignored SIGTERM, killing it\n",
+                         static_cast<int>(child));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 void usage()
 {
     std::fprintf(stderr,
@@ -185,8 +205,7 @@ int main(int argc, char** argv)
     if (atMap < 0 || settled < 0)
         fail("cannot read the peak memory of process " + std::to_string(child), child);
 
-    ::kill(child, SIGTERM);
-    ::waitpid(child, nullptr, 0);
+    endProgram(child);
     XCloseDisplay(display);
 
     const double startupMs = std::chrono::duration<double, std::milli>(mapped - start).count();
