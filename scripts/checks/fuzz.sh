@@ -29,8 +29,12 @@ summary=()
 for target in "${targets[@]}"; do
     binary="$build_dir/fuzz/${target}Fuzz"
     regressions="$root/fuzz/regressions/$target"
-    if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
-        echo "== $target: replaying $(ls -A "$regressions" | wc -l) kept findings"
+    kept_count=0
+    if [ -d "$regressions" ]; then
+        kept_count="$(find "$regressions" -type f | wc -l)"
+    fi
+    if [ "$kept_count" -gt 0 ]; then
+        echo "== $target: replaying $kept_count kept findings"
         "$binary" "${limits[@]}" "$regressions"/* >"$scratch/$target.replay.log" 2>&1 || {
             cat "$scratch/$target.replay.log"
             echo "FAILED: $target fails again on a kept finding" >&2
