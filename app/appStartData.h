@@ -1,8 +1,8 @@
 #pragma once
 
+#include "prefPath/wxPrefPathFinder.h"
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
-#include "prefPath/wxPrefPathFinder.h"
 
 #include <string>
 

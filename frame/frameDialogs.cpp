@@ -62,8 +62,8 @@ void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
     }
     try
     {
-        wxFileDialog dialog(this, "Save slot data", gameSavesPath, wxEmptyString,
-                            SaveFilesWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        wxFileDialog dialog(this, "Save slot data", gameSavesPath, wxEmptyString, SaveFilesWildcard,
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK)
         {
             return;

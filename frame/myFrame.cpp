@@ -86,9 +86,9 @@ void MyFrame::setWidgetsWithLoadedSlot()
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide(
-                          "Error: fail to set value of wxTextCtrl with loaded data from game save: ")
-                   << toWide(error.what()) << toWide(" \n");
+        *logWindow
+            << toWide("Error: fail to set value of wxTextCtrl with loaded data from game save: ")
+            << toWide(error.what()) << toWide(" \n");
     }
 }
 
@@ -101,8 +101,7 @@ void MyFrame::bindMenuBar()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { setCurrentValuesToSlot(); }, SetSlotInfosId);
     Bind(wxEVT_MENU, &MyFrame::bindSkillLevelMenu, this, SkillEasyId, SkillHardId);
-    Bind(wxEVT_MENU, &MyFrame::bindCampaignType, this, CampaignWithShopId,
-         CampaignWithoutShopId);
+    Bind(wxEVT_MENU, &MyFrame::bindCampaignType, this, CampaignWithShopId, CampaignWithoutShopId);
     Bind(wxEVT_MENU, &MyFrame::bindRacketSize, this, SmallRacketId, LargeRacketId);
     Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);

@@ -146,7 +146,8 @@ TEST_F(CommandTest, CampaignHeaderRefusesAnUnknownCampaignType)
     const std::string before = slot().campaignInfos;
     const std::size_t mark = logMark();
     choose(CampaignHeaderId);
-    EXPECT_EQ(logSince(mark), "Error: bad 'Campaign type' value. Should be equal to '0' or '1' .\n");
+    EXPECT_EQ(logSince(mark),
+              "Error: bad 'Campaign type' value. Should be equal to '0' or '1' .\n");
     EXPECT_EQ(text(header(0)), "kept text");
     EXPECT_EQ(slot().campaignInfos, before);
 }
@@ -176,14 +177,15 @@ TEST_F(CommandTest, HeaderCommandsReportCampaignTextsThatDidNotLoad)
     std::size_t mark = logMark();
     choose(ScoreHeaderId);
     const std::string scoreLine = logSince(mark);
-    EXPECT_EQ(scoreLine.rfind("Error: exception thrown while setting scoreAndCoin header string: ", 0),
-              0u)
+    EXPECT_EQ(
+        scoreLine.rfind("Error: exception thrown while setting scoreAndCoin header string: ", 0),
+        0u)
         << scoreLine;
     mark = logMark();
     choose(CampaignHeaderId);
     const std::string campaignLine = logSince(mark);
-    EXPECT_EQ(campaignLine.rfind("Error: exception thrown while setting campaign header string: ", 0),
-              0u)
+    EXPECT_EQ(
+        campaignLine.rfind("Error: exception thrown while setting campaign header string: ", 0), 0u)
         << campaignLine;
     EXPECT_EQ(campaignLine.substr(campaignLine.size() - 3), " .\n");
 }

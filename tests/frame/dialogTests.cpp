@@ -162,7 +162,8 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         fs::path file;
         std::string linePrefix;
     } cases[] = {
-        {corrupt, "Error: couldn't load game save with path '" + corrupt.string() + "' , because: "},
+        {corrupt,
+         "Error: couldn't load game save with path '" + corrupt.string() + "' , because: "},
         {fifo, "Error: unable to open the game save file: '" + fifo.string() + "' \n"},
         {missing, "The file '" + missing.string() + "' doesn't exist.\n"},
     };

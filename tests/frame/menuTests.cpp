@@ -51,24 +51,15 @@ TEST_F(FrameTest, MenuItemsCarryTheirFixedIdsAndNoHelp)
         const char* label;
         int id;
     } items[] = {
-        {"Load game save", 200},
-        {"Save game save", 201},
-        {"Check current save", 220},
-        {"Set slot infos before saving", 230},
-        {"Set skill to easy", 240},
-        {"Set skill to medium", 241},
-        {"Set skill to hard", 242},
-        {"Small racket", 250},
-        {"Medium racket", 251},
-        {"LargeRacket", 252},
-        {"No rim at all", 260},
-        {"1 rim even", 261},
-        {"2 rim even", 262},
-        {"3 rim even", 263},
-        {"Campaign with shop", 270},
-        {"Campaign without shop", 271},
-        {"Campaign header", 280},
-        {"Score header", 281},
+        {"Load game save", 200},     {"Save game save", 201},
+        {"Check current save", 220}, {"Set slot infos before saving", 230},
+        {"Set skill to easy", 240},  {"Set skill to medium", 241},
+        {"Set skill to hard", 242},  {"Small racket", 250},
+        {"Medium racket", 251},      {"LargeRacket", 252},
+        {"No rim at all", 260},      {"1 rim even", 261},
+        {"2 rim even", 262},         {"3 rim even", 263},
+        {"Campaign with shop", 270}, {"Campaign without shop", 271},
+        {"Campaign header", 280},    {"Score header", 281},
     };
     const wxMenuBar* bar = frame->GetMenuBar();
     for (const auto& expected : items)
@@ -94,7 +85,7 @@ TEST_F(FrameTest, PresetsWriteTheirValueIntoTheirRowOnly)
         std::size_t row;
         const char* value;
     } presets[] = {
-        {240, 2, "0"}, {241, 2, "1"}, {242, 2, "2"}, {250, 5, "0"},  {251, 5, "1"}, {252, 5, "2"},
+        {240, 2, "0"},  {241, 2, "1"}, {242, 2, "2"}, {250, 5, "0"}, {251, 5, "1"}, {252, 5, "2"},
         {260, 8, "-1"}, {261, 8, "0"}, {262, 8, "1"}, {263, 8, "2"}, {270, 0, "0"}, {271, 0, "1"},
     };
     auto& fields = frame->gameObjectsPage.textCtrls;
