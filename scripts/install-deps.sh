@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
+    clang-format clang-tidy
 )
 
 missing=()

@@ -123,7 +123,9 @@ file --brief "$package_root/usr/libexec/$package_name/savesEditor" | grep -q '^E
 echo "-- Starting the unpacked editor from $empty_dir"
 (
     cd "$empty_dir"
-    XDG_DATA_HOME="$data_home" xvfb-run -a -s "-screen 0 1600x1200x24" \
+    # -noreset: Xvfb otherwise resets whenever its last client leaves, and
+    # refuses the editor if xdotool's poll has just disconnected.
+    XDG_DATA_HOME="$data_home" xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
         "$root/scripts/checks/package.sh" --start-installed "$launcher" "$work/output.txt" \
         "$data_home/Quillstead/Velmorra/savesEditorErrorLog.txt"
 )
