@@ -11,7 +11,7 @@ namespace
 {
 // Texts files are a few hundred bytes; the bound keeps a wrong path (a huge
 // file, /dev/zero) from exhausting memory.
-constexpr std::size_t MaxTextsFileSize = 1024 * 1024;
+constexpr std::size_t MaxTextsFileSize = std::size_t{1024} * 1024;
 
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
 

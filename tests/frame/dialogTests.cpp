@@ -295,7 +295,7 @@ protected:
         char pattern[] = "/tmp/noPrefPathXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
-        std::ofstream(root / "file");
+        ASSERT_TRUE(std::ofstream(root / "file").is_open());
         setenv("XDG_DATA_HOME", (root / "file" / "below").c_str(), 1);
         startData = std::make_unique<AppStartData>();
         ASSERT_FALSE(startData->prefPathFinder);

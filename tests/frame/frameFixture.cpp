@@ -86,7 +86,7 @@ fs::path FrameTest::savesFolder() const
 
 fs::path FrameTest::copySample(const std::string& name) const
 {
-    const fs::path target = savesFolder() / name;
+    fs::path target = savesFolder() / name;
     fs::copy_file(fs::path(SOURCE_DIR) / "data" / "samples" / name, target,
                   fs::copy_options::overwrite_existing);
     return target;

@@ -138,7 +138,7 @@ std::string bytesOfSlot(const GameSlotData& slot)
                                  std::strerror(errno));
     ::close(descriptor);
     writeWithLibrary(pattern, slot);
-    const std::string bytes = readBytes(pattern);
+    std::string bytes = readBytes(pattern);
     std::filesystem::remove(pattern);
     return bytes;
 }

@@ -70,7 +70,7 @@ protected:
     {
         GameSlotData slot;
         markSlot(slot);
-        const std::string error = loadError(bytes, slot, dir);
+        std::string error = loadError(bytes, slot, dir);
         GameSlotData marked;
         markSlot(marked);
         EXPECT_TRUE(sameSlot(marked, slot)) << "after: " << error;

@@ -66,7 +66,7 @@ protected:
 
     fs::path writeFile(const std::string& name, const std::string& content)
     {
-        const fs::path file = folder / name;
+        fs::path file = folder / name;
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }
@@ -137,7 +137,7 @@ TEST_F(TextsFileTest, UnreadableFilesLeaveTheReasonInTheErrorLog)
 {
     const std::string missing = (folder / "data" / "x.txt").string();
     const std::string oversize =
-        writeFile("big.txt", std::string(1024 * 1024, 'a') + "\n").string();
+        writeFile("big.txt", std::string(std::size_t{1024} * 1024, 'a') + "\n").string();
     const struct
     {
         std::string file;
