@@ -8,7 +8,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 cd "$root"
 echo "== Test suite"
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+# -noreset: Xvfb otherwise resets each time its last client leaves, and a
+# test that connects at that moment is refused.
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
     ctest --test-dir "$root/build" --output-on-failure -j2
 
 for check in sanitizers fuzz package lint; do

@@ -23,5 +23,5 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j"$jobs"
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j"$jobs"
 echo "Sanitizer suite passed."
