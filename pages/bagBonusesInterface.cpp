@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "pages/numberRules.h"
+#include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
 
@@ -15,14 +16,6 @@
 
 namespace
 {
-constexpr std::size_t ColumnCount = 3;
-constexpr int ColumnWidth = 320;
-constexpr int LineHeight = 48;
-constexpr int FirstTop = 96;
-constexpr int LabelLeft = 32;
-constexpr int FieldLeft = 160;
-constexpr int FieldWidth = 128;
-constexpr int FieldHeight = 24;
 // Room left under the last line and beside the last column.
 constexpr int Margin = 32;
 // Vertical scrolling moves by a third of a line per step.
@@ -41,20 +34,19 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i)
     {
-        const int left = static_cast<int>(i % ColumnCount) * ColumnWidth;
-        const int top = FirstTop + static_cast<int>(i / ColumnCount) * LineHeight;
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
-                                               wxPoint(LabelLeft + left, top), wxDefaultSize, 0));
-        textCtrls.push_back(new wxTextCtrl(panel, wxID_ANY, "0", wxPoint(FieldLeft + left, top),
-                                           wxSize(FieldWidth, FieldHeight), 0));
+                                               pageGrid::labelPosition(i), wxDefaultSize, 0));
+        textCtrls.push_back(new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
+                                           pageGrid::FieldSize, 0));
     }
 
     // Rows have no upper limit, so the page scrolls far enough to reach the last one.
-    const std::size_t lines = (textCtrls.size() + ColumnCount - 1) / ColumnCount;
-    const std::size_t columns = std::min(textCtrls.size(), ColumnCount);
+    using namespace pageGrid;
+    const std::size_t lines = (textCtrls.size() + Columns - 1) / Columns;
+    const std::size_t columns = std::min(textCtrls.size(), Columns);
     const int width = columns == 0 ? 0
                                    : FieldLeft + static_cast<int>(columns - 1) * ColumnWidth +
-                                         FieldWidth + Margin;
+                                         FieldSize.GetWidth() + Margin;
     const int height = FirstTop + static_cast<int>(lines) * LineHeight + Margin;
     panel->SetScrollRate(0, ScrollStep);
     panel->SetVirtualSize(width, height);
@@ -63,10 +55,7 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
 void BagBonusesInterface::eraseWeaponItemsTextCtrlContent()
 {
     for (wxTextCtrl* textCtrl : textCtrls)
-    {
-        if (textCtrl != nullptr && !textCtrl->IsEmpty())
-            textCtrl->Clear();
-    }
+        clearIfNotEmpty(textCtrl);
 }
 
 void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)

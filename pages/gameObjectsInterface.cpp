@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "pages/numberRules.h"
+#include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
 
@@ -15,23 +16,11 @@
 namespace
 {
 constexpr std::size_t RowCount = 9;
-constexpr std::size_t ColumnCount = 3;
 
 // The record field each row stands for, for messages about missing rows.
 const char* const RowFieldNames[RowCount] = {"campaignType", "objectValue1", "skillLevel",
                                              "objectValue3", "objectValue4", "racketSize",
                                              "objectValue6", "objectValue7", "rimCount"};
-
-std::string rowsText(std::size_t count)
-{
-    return std::to_string(count) + (count == 1 ? " row" : " rows");
-}
-
-void clearIfNotEmpty(wxTextCtrl* textCtrl)
-{
-    if (textCtrl != nullptr && !textCtrl->IsEmpty())
-        textCtrl->Clear();
-}
 
 void appendInt(wxTextCtrl* textCtrl, int value)
 {
@@ -45,17 +34,11 @@ void appendText(wxTextCtrl* textCtrl, const std::string& text)
         *textCtrl << toWide(text);
 }
 
-// The field of `row`; a page built from fewer texts lacks the last rows, and
-// those are reported rather than indexed.
-wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
+wxTextCtrl* objectRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
 {
-    if (row >= textCtrls.size())
-    {
-        const std::string field = row < RowCount ? RowFieldNames[row] : "no such field";
-        throw std::runtime_error("Game objects row " + std::to_string(row) + " (" + field +
-                                 ") does not exist: the page has " + rowsText(textCtrls.size()));
-    }
-    return textCtrls[row];
+    const std::string field = row < RowCount ? RowFieldNames[row] : "no such field";
+    return existingRow(textCtrls, row,
+                       "Game objects row " + std::to_string(row) + " (" + field + ")");
 }
 } // namespace
 
@@ -70,12 +53,10 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
 {
     for (std::size_t i = 0; i < RowCount && i < texts.size(); ++i)
     {
-        const int left = static_cast<int>(i % ColumnCount) * 320;
-        const int top = 96 + static_cast<int>(i / ColumnCount) * 48;
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
-                                               wxPoint(32 + left, top), wxDefaultSize, 0));
-        textCtrls.push_back(
-            new wxTextCtrl(panel, wxID_ANY, "0", wxPoint(160 + left, top), wxSize(128, 24), 0));
+                                               pageGrid::labelPosition(i), wxDefaultSize, 0));
+        textCtrls.push_back(new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
+                                           pageGrid::FieldSize, 0));
     }
 }
 
@@ -106,15 +87,15 @@ void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
 
 void GameObjectsInterface::checkTextCtrl(GameSlotData& slot) const
 {
-    setSlotData(slot.campaignType, existingRow(textCtrls, 0));
-    setSizeSlotData(slot.objectValue1, existingRow(textCtrls, 1));
-    setSlotData(slot.skillLevel, existingRow(textCtrls, 2));
-    setSlotData(slot.objectValue3, existingRow(textCtrls, 3));
-    setSlotData(slot.objectValue4, existingRow(textCtrls, 4));
-    setSlotData(slot.racketSize, existingRow(textCtrls, 5));
-    setSlotData(slot.objectValue6, existingRow(textCtrls, 6));
-    setSlotData(slot.objectValue7, existingRow(textCtrls, 7));
-    setSlotData(slot.rimCount, existingRow(textCtrls, 8));
+    setSlotData(slot.campaignType, objectRow(textCtrls, 0));
+    setSizeSlotData(slot.objectValue1, objectRow(textCtrls, 1));
+    setSlotData(slot.skillLevel, objectRow(textCtrls, 2));
+    setSlotData(slot.objectValue3, objectRow(textCtrls, 3));
+    setSlotData(slot.objectValue4, objectRow(textCtrls, 4));
+    setSlotData(slot.racketSize, objectRow(textCtrls, 5));
+    setSlotData(slot.objectValue6, objectRow(textCtrls, 6));
+    setSlotData(slot.objectValue7, objectRow(textCtrls, 7));
+    setSlotData(slot.rimCount, objectRow(textCtrls, 8));
 }
 
 void GameObjectsInterface::setValue(std::size_t row, unsigned value)
@@ -124,7 +105,7 @@ void GameObjectsInterface::setValue(std::size_t row, unsigned value)
 
 void GameObjectsInterface::setValue(std::size_t row, int value)
 {
-    wxTextCtrl* textCtrl = existingRow(textCtrls, row);
+    wxTextCtrl* textCtrl = objectRow(textCtrls, row);
     if (textCtrl == nullptr)
         throwNullTextCtrlPtrException();
     clearIfNotEmpty(textCtrl);

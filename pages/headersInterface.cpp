@@ -1,6 +1,7 @@
 #include "pages/headersInterface.h"
 
 #include "gameSave/gameSlotData.h"
+#include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
 
@@ -15,30 +16,15 @@ namespace
 constexpr std::size_t CampaignRow = 0;
 constexpr std::size_t ScoreAndCoinsRow = 1;
 
-void clearIfNotEmpty(wxTextCtrl* textCtrl)
-{
-    if (textCtrl != nullptr && !textCtrl->IsEmpty())
-        textCtrl->Clear();
-}
-
 void appendIfNotEmpty(wxTextCtrl* textCtrl, const std::string& text)
 {
     if (textCtrl != nullptr && !text.empty())
         *textCtrl << toWide(text);
 }
 
-// The field of `row`; a page built from fewer texts lacks the last rows, and
-// those are reported rather than indexed.
-wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
+wxTextCtrl* headerRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
 {
-    if (row >= textCtrls.size() || textCtrls[row] == nullptr)
-    {
-        const std::size_t count = textCtrls.size();
-        throw std::runtime_error("Header row " + std::to_string(row) +
-                                 " does not exist: the page has " + std::to_string(count) +
-                                 (count == 1 ? " row" : " rows"));
-    }
-    return textCtrls[row];
+    return existingRow(textCtrls, row, "Header row " + std::to_string(row));
 }
 } // namespace
 
@@ -75,18 +61,18 @@ void HeaderInterface::setTextCtrl(const GameSlotData& slot)
 
 void HeaderInterface::eraseTextCtrlContent(std::size_t row)
 {
-    clearIfNotEmpty(existingRow(textCtrls, row));
+    clearIfNotEmpty(headerRow(textCtrls, row));
 }
 
 void HeaderInterface::appendTextToWidget(const std::string& text, std::size_t row)
 {
-    appendIfNotEmpty(existingRow(textCtrls, row), text);
+    appendIfNotEmpty(headerRow(textCtrls, row), text);
 }
 
 void HeaderInterface::checkTextCtrl(std::size_t row, const std::string& name,
                                     std::string& out) const
 {
-    const wxTextCtrl* textCtrl = existingRow(textCtrls, row);
+    const wxTextCtrl* textCtrl = headerRow(textCtrls, row);
     if (textCtrl->IsEmpty())
         throw std::runtime_error(name + " is empty, data is not valid.");
     out = toNarrow(textCtrl->GetValue());

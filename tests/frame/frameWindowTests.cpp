@@ -18,13 +18,14 @@ TEST_F(FrameTest, StartsWithTitleSizeAndTabsInOrder)
 TEST_F(FrameTest, LogWindowHoldsTheFiveStartupLines)
 {
     const std::string prefPath = toNarrow(startData->prefPathFinder.getPath());
-    EXPECT_EQ(toNarrow(frame->logWindow->GetValue()), "Log window\n"
-                                                      "Pref path was found: '" +
-                                                          prefPath +
-                                                          "' \n"
-                                                          "Save headers texts loading status: 1 \n"
-                                                          "Game objects texts loading status: 1 \n"
-                                                          "Bag bonuses texts loading status: 1 \n");
+    const std::string expected = "Log window\n"
+                                 "Pref path was found: '" +
+                                 prefPath +
+                                 "' \n"
+                                 "Save headers texts loading status: 1 \n"
+                                 "Game objects texts loading status: 1 \n"
+                                 "Bag bonuses texts loading status: 1 \n";
+    EXPECT_EQ(toNarrow(frame->logWindow->GetValue()), expected);
 }
 
 TEST_F(FrameTest, LogWindowIsReadOnlyAndMultiLine)

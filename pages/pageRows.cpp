@@ -1,0 +1,48 @@
+#include "pages/pageRows.h"
+
+#include <stdexcept>
+#include <wx/textctrl.h>
+
+namespace pageGrid
+{
+namespace
+{
+int columnOffset(std::size_t row)
+{
+    return static_cast<int>(row % Columns) * ColumnWidth;
+}
+
+int top(std::size_t row)
+{
+    return FirstTop + static_cast<int>(row / Columns) * LineHeight;
+}
+} // namespace
+
+wxPoint labelPosition(std::size_t row)
+{
+    return wxPoint(LabelLeft + columnOffset(row), top(row));
+}
+
+wxPoint fieldPosition(std::size_t row)
+{
+    return wxPoint(FieldLeft + columnOffset(row), top(row));
+}
+} // namespace pageGrid
+
+void clearIfNotEmpty(wxTextCtrl* textCtrl)
+{
+    if (textCtrl != nullptr && !textCtrl->IsEmpty())
+        textCtrl->Clear();
+}
+
+wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row,
+                        const std::string& rowName)
+{
+    if (row >= textCtrls.size() || textCtrls[row] == nullptr)
+    {
+        const std::size_t count = textCtrls.size();
+        throw std::runtime_error(rowName + " does not exist: the page has " +
+                                 std::to_string(count) + (count == 1 ? " row" : " rows"));
+    }
+    return textCtrls[row];
+}
