@@ -2,6 +2,7 @@
 // gives one error line in the log window within a second, and neither the
 // record nor the pages lose the slot that was there before.
 #include "frameFixture.h"
+#include "slotComparison.h"
 
 #include "gameSave/slotFormat.h"
 #include "saves/fileLoading.h"
@@ -36,22 +37,6 @@ std::string withU32(std::string bytes, std::size_t at, std::uint32_t value)
     return bytes;
 }
 
-void expectSameRecord(const GameSlotData& actual, const GameSlotData& expected)
-{
-    EXPECT_EQ(actual.leadingValue, expected.leadingValue);
-    EXPECT_EQ(actual.campaignType, expected.campaignType);
-    EXPECT_EQ(actual.skillLevel, expected.skillLevel);
-    EXPECT_EQ(actual.objectValue3, expected.objectValue3);
-    EXPECT_EQ(slotFormat::toBits(actual.objectValue4), slotFormat::toBits(expected.objectValue4));
-    EXPECT_EQ(actual.racketSize, expected.racketSize);
-    EXPECT_EQ(actual.objectValue6, expected.objectValue6);
-    EXPECT_EQ(actual.objectValue7, expected.objectValue7);
-    EXPECT_EQ(actual.rimCount, expected.rimCount);
-    EXPECT_EQ(actual.objectValue1, expected.objectValue1);
-    EXPECT_EQ(actual.bagBonuses, expected.bagBonuses);
-    EXPECT_EQ(actual.campaignInfos, expected.campaignInfos);
-    EXPECT_EQ(actual.scoreAndCoinsInfos, expected.scoreAndCoinsInfos);
-}
 } // namespace
 
 class FaultTest : public FrameTest
@@ -106,7 +91,7 @@ protected:
         EXPECT_GT(line.size(), prefix.size() + 3) << "no reason given: " << line;
         EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line only: " << line;
         EXPECT_EQ(line.substr(line.size() - 3), " .\n") << line;
-        expectSameRecord(frame->slotData.slot, loadedRecord);
+        EXPECT_TRUE(sameSlot(loadedRecord, frame->slotData.slot));
         EXPECT_EQ(pageTexts(), loadedPages);
     }
 

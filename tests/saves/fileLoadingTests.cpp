@@ -68,7 +68,7 @@ TEST_F(LoadTest, FillsTheRecordAndReportsSuccess)
 
     loadGameSlot(*log, slot, path);
 
-    expectSameSlot(slot, sample);
+    EXPECT_TRUE(sameSlot(sample, slot));
     EXPECT_EQ(logText(), loadedLine(path));
 }
 
@@ -91,7 +91,7 @@ TEST_F(LoadTest, MissingFilesAreReportedAndTheRecordKept)
         loadGameSlot(*log, slot, path);
 
         EXPECT_EQ(logText(), missingLine(path));
-        expectSameSlot(slot, sample);
+        EXPECT_TRUE(sameSlot(sample, slot));
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(LoadTest, DamagedFileGivesTheReaderReasonAndKeepsTheRecord)
         loadGameSlot(*log, slot, file.string());
 
         EXPECT_EQ(logText(), failedReadLine(file.string(), readerError(file)));
-        expectSameSlot(slot, GameSlotData());
+        EXPECT_TRUE(sameSlot(GameSlotData(), slot));
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(LoadTest, DirectoryIsOpenedAndItsReadFailureReported)
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_NE(text.find("Is a directory"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 3), " .\n");
-    expectSameSlot(slot, sample);
+    EXPECT_TRUE(sameSlot(sample, slot));
 }
 
 TEST_F(LoadTest, SpecialFilesAreRefusedWithoutOpening)
@@ -163,7 +163,7 @@ TEST_F(LoadTest, SpecialFilesAreRefusedWithoutOpening)
 
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
         EXPECT_EQ(logText(), unopenableLine(path));
-        expectSameSlot(slot, GameSlotData());
+        EXPECT_TRUE(sameSlot(GameSlotData(), slot));
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(LoadTest, HugeFileFailsQuickly)
 
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_EQ(logText(), failedReadLine(file.string(), readerError(file)));
-    expectSameSlot(slot, GameSlotData());
+    EXPECT_TRUE(sameSlot(GameSlotData(), slot));
 }
 
 TEST_F(LoadTest, UnreadableFileIsReportedAsUnopenable)
@@ -202,7 +202,7 @@ TEST_F(LoadTest, UnreadableFileIsReportedAsUnopenable)
         loadGameSlot(*log, slot, file.string());
     }
     EXPECT_EQ(logText(), unopenableLine(file.string()));
-    expectSameSlot(slot, GameSlotData());
+    EXPECT_TRUE(sameSlot(GameSlotData(), slot));
 }
 
 TEST_F(LoadTest, NonAsciiPathIsReportedUnchangedUnderUtf8)
@@ -217,7 +217,7 @@ TEST_F(LoadTest, NonAsciiPathIsReportedUnchangedUnderUtf8)
 
     std::setlocale(LC_CTYPE, former.c_str());
     EXPECT_EQ(logText(), loadedLine(path));
-    expectSameSlot(slot, sample);
+    EXPECT_TRUE(sameSlot(sample, slot));
 }
 
 TEST_F(LoadTest, NameTooLongLeavesAsAFilesystemErrorBeforeAnyMessage)
@@ -230,6 +230,6 @@ TEST_F(LoadTest, NameTooLongLeavesAsAFilesystemErrorBeforeAnyMessage)
     EXPECT_THROW(loadGameSlot(*log, slot, path), std::filesystem::filesystem_error);
 
     EXPECT_EQ(logText(), "");
-    expectSameSlot(slot, GameSlotData());
+    EXPECT_TRUE(sameSlot(GameSlotData(), slot));
 }
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(SaveTest, WritesARecordTheLibraryReadsBack)
     GameSlotData loaded;
     std::ifstream in(path, std::ios::in);
     gameLoading::readDataFromFile(in, loaded);
-    expectSameSlot(loaded, slot);
+    EXPECT_TRUE(sameSlot(slot, loaded));
 }
 
 TEST_F(SaveTest, OverwriteReplacesTheWholeFormerContent)

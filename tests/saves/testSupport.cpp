@@ -106,23 +106,6 @@ void changeEveryValue(GameSlotData& slot)
     slot.scoreAndCoinsInfos = "Score: 9876543210123 - Coins: 123456";
 }
 
-void expectSameSlot(const GameSlotData& actual, const GameSlotData& expected)
-{
-    EXPECT_EQ(actual.leadingValue, expected.leadingValue);
-    EXPECT_EQ(actual.campaignType, expected.campaignType);
-    EXPECT_EQ(actual.skillLevel, expected.skillLevel);
-    EXPECT_EQ(actual.objectValue3, expected.objectValue3);
-    EXPECT_EQ(actual.objectValue4, expected.objectValue4);
-    EXPECT_EQ(actual.racketSize, expected.racketSize);
-    EXPECT_EQ(actual.objectValue6, expected.objectValue6);
-    EXPECT_EQ(actual.objectValue7, expected.objectValue7);
-    EXPECT_EQ(actual.rimCount, expected.rimCount);
-    EXPECT_EQ(actual.objectValue1, expected.objectValue1);
-    EXPECT_EQ(actual.bagBonuses, expected.bagBonuses);
-    EXPECT_EQ(actual.campaignInfos, expected.campaignInfos);
-    EXPECT_EQ(actual.scoreAndCoinsInfos, expected.scoreAndCoinsInfos);
-}
-
 void writeWithLibrary(const std::filesystem::path& file, const GameSlotData& slot)
 {
     std::ofstream out(file, std::ios::out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameSave/gameSlotData.h"
+#include "slotComparison.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -41,7 +42,6 @@ mode_t permissionsOf(const std::filesystem::path& file);
 // A record whose every member differs from a new game's, bag bonuses included
 // (their count is left as the library set it).
 void changeEveryValue(GameSlotData& slot);
-void expectSameSlot(const GameSlotData& actual, const GameSlotData& expected);
 // Writes `slot` with the library alone: the reference a save is compared to.
 void writeWithLibrary(const std::filesystem::path& file, const GameSlotData& slot);
 std::string bytesOfSlot(const GameSlotData& slot);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameSave/gameSlotData.h"
+#include "slotComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,6 @@ std::string saveToBytes(const GameSlotData& slot, const TempDir& dir);
 void loadFromBytes(const std::string& bytes, GameSlotData& slot, const TempDir& dir);
 // The message of the exception loadFromBytes throws, or "" when it succeeds.
 std::string loadError(const std::string& bytes, GameSlotData& slot, const TempDir& dir);
-
-// Compares every member; the double by its bit pattern, so that NaN payloads
-// and the sign of zero count.
-::testing::AssertionResult sameSlot(const GameSlotData& expected, const GameSlotData& actual);
 
 // A record unlike any sample or default, to see whether a failed read touched it.
 void markSlot(GameSlotData& slot);
