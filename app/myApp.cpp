@@ -1,6 +1,7 @@
 #include "app/myApp.h"
 
 #include "app/appStartData.h"
+#include "app/fontWarmUp.h"
 #include "frame/myFrame.h"
 
 MyApp::MyApp() = default;
@@ -15,6 +16,7 @@ bool MyApp::OnInit()
         // ends the application at once instead of idling without a window.
         return false;
     }
+    startFontConfigurationLoading();
     auto* frame = new MyFrame(*startData);
     frame->Centre(wxBOTH);
     frame->Show(true);

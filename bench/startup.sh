@@ -6,10 +6,11 @@
 # Builds the editor, the bare frame and the map timer in $BUILD_DIR (default
 # build-bench at the repository root, configured as a Release build with the
 # benchmarks on if it does not exist yet), starts one Xvfb, then starts the bare
-# frame and the editor in turn, RUNS times each, after one untimed warm-up run
-# of each. Every run is timed by bench/mapTimer: from process start until the
-# X server maps the window, and the peak resident memory (VmHWM) at the map and
-# half a second later. Prints each run, then the medians and editor/bare ratios.
+# frame, the bare frame with one line of text and the editor in turn, RUNS
+# times each, after one untimed warm-up run of each. Every run is timed by
+# bench/mapTimer: from process start until the X server maps the window, and
+# the peak resident memory (VmHWM) at the map and half a second later. Prints
+# each run, then the medians and the ratios to both floors.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -62,7 +63,12 @@ display=99
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
     display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset keeps the server as a desktop session's server is: alive between
+# programs. Without it, Xvfb resets whenever the timer disconnects, which drops
+# the GDK_VISUALS property GTK leaves on the root window; every program would
+# then probe OpenGL again at start (about 100 ms and 50 MiB here, on both
+# sides), which a desktop pays once per session, not once per program.
+Xvfb ":$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     if xdpyinfo -display ":$display" >/dev/null 2>&1; then
@@ -84,24 +90,31 @@ export XDG_DATA_HOME="$work/data-home"
 mkdir -p "$XDG_DATA_HOME"
 cd "$root"
 
-# run NAME TITLE PROGRAM: one timed start, its figures appended to $work/NAME.
+# run NAME TITLE PROGRAM [ARGUMENTS...]: one timed start, its figures appended
+# to $work/NAME.
 run() {
-    local line
-    if ! line="$("$timer" --settle "$settle_ms" "$2" "$3" 2>>"$work/$1.err")"; then
-        echo "error: timing '$3' failed:" >&2
-        tail -n 20 "$work/$1.err" >&2
+    local name="$1" title="$2" line
+    shift 2
+    if ! line="$("$timer" --settle "$settle_ms" "$title" "$@" 2>>"$work/$name.err")"; then
+        echo "error: timing '$*' failed:" >&2
+        tail -n 20 "$work/$name.err" >&2
         exit 1
     fi
-    echo "$line" >>"$work/$1"
-    printf '%-7s %s\n' "$1" "$line"
+    echo "$line" >>"$work/$name"
+    printf '%-7s %s\n' "$name" "$line"
 }
 
+# The first run on a new server also sets the server's GDK_VISUALS; all three
+# warm-up runs are untimed.
 run bare "Bare frame" "$bare" >/dev/null
+run text "Bare frame" "$bare" --with-text >/dev/null
 run editor "Saves editor" "$editor" >/dev/null
 : >"$work/bare"
+: >"$work/text"
 : >"$work/editor"
 for _ in $(seq "$runs"); do
     run bare "Bare frame" "$bare"
+    run text "Bare frame" "$bare" --with-text
     run editor "Saves editor" "$editor"
 done
 
@@ -112,9 +125,12 @@ median() {
 }
 
 echo
-printf '%-24s %12s %12s %8s\n' "median of $runs runs" "bare" "editor" "ratio"
+printf '%-20s %10s %10s %10s %11s %11s\n' "median of $runs runs" "bare" "with text" "editor" \
+    "editor/bare" "editor/text"
 for field in startup_ms hwm_at_map_kib hwm_settled_kib; do
     b="$(median "$work/bare" "$field")"
+    t="$(median "$work/text" "$field")"
     e="$(median "$work/editor" "$field")"
-    awk -v f="$field" -v b="$b" -v e="$e" 'BEGIN { printf "%-24s %12.1f %12.1f %8.3f\n", f, b, e, e / b }'
+    awk -v f="$field" -v b="$b" -v t="$t" -v e="$e" \
+        'BEGIN { printf "%-20s %10.1f %10.1f %10.1f %11.3f %11.3f\n", f, b, t, e, e / b, e / t }'
 done
