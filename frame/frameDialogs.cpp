@@ -45,13 +45,18 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
         {
             return;
         }
-        loadGameSlot(*logWindow, slotData.slot, toNarrow(dialog.GetPath()));
-        setWidgetsWithLoadedSlot();
+        loadSlotFromPath(toNarrow(dialog.GetPath()));
     }
     catch (const std::exception& error)
     {
         *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
     }
+}
+
+void MyFrame::loadSlotFromPath(const std::string& path)
+{
+    loadGameSlot(*logWindow, slotData.slot, path);
+    setWidgetsWithLoadedSlot();
 }
 
 void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))

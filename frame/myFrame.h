@@ -10,6 +10,8 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <string>
+
 class AppStartData;
 class wxBoxSizer;
 class wxCommandEvent;
@@ -50,6 +52,10 @@ public:
     // Load and save dialogs.
     void loadFromFileDialog(wxCommandEvent& event);
     void saveToFileDialog(wxCommandEvent& event);
+    // Loads the slot file at `path` into the current slot and refills the
+    // pages, as a load from the dialog does; every way of opening a slot
+    // goes through here. Needs the log window.
+    void loadSlotFromPath(const std::string& path);
 
     MenuBar menuBar;
     wxNotebook* notebook;
