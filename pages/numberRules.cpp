@@ -135,6 +135,25 @@ double readReal(const std::string& text)
     return value;
 }
 
+std::size_t readIntegerEnd(const std::string& text)
+{
+    std::size_t pos = skipSpaces(text);
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    if (pos >= text.size() || !isDigit(text[pos]))
+        return 0;
+    while (pos < text.size() && isDigit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+std::size_t readRealEnd(const std::string& text)
+{
+    const std::size_t start = skipSpaces(text);
+    const std::size_t length = realNumberLength(text, start);
+    return length == 0 ? 0 : start + length;
+}
+
 std::string formatReal(double value)
 {
     // The largest double has 309 integer digits; with sign, point and six

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,12 @@ unsigned long long readUnsigned64(const std::string& text);
 // std::out_of_range outside the range of a double (also when a non-zero
 // number is too small to be represented, as strtod reports it).
 double readReal(const std::string& text);
+
+// Where the number that the integer rules (readIntegerEnd) or the real rule
+// (readRealEnd) read in `text` ends: the index of the first character they
+// ignore, or 0 when the text holds no number for them.
+std::size_t readIntegerEnd(const std::string& text);
+std::size_t readRealEnd(const std::string& text);
 
 // "%f": fixed notation with six decimals; readReal reads the text back to the
 // value it shows.

@@ -231,4 +231,22 @@ TEST(FormatReal, EveryWrittenTextReadsBackToTheValueShown)
     for (const double value : {2.5, -1.0, 0.0, 0.125, 1000.0, -0.03125, 1e15})
         EXPECT_EQ(readReal(formatReal(value)), value) << "value " << value;
 }
+TEST(NumberEnd, IsWhereTheRulesStopReading)
+{
+    const struct
+    {
+        std::string text;
+        std::size_t integerEnd;
+        std::size_t realEnd;
+    } cases[] = {
+        {"7", 1, 1},   {"  7", 3, 3}, {"7 apples", 1, 1}, {"-12x", 3, 3},  {"3.7", 1, 3},
+        {"1e3", 1, 3}, {"5e+", 1, 1}, {".5", 0, 2},       {"seven", 0, 0}, {"", 0, 0},
+        {"   ", 0, 0}, {"+", 0, 0},   {"2.500000", 1, 8},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(readIntegerEnd(c.text), c.integerEnd) << "text '" << c.text << "'";
+        EXPECT_EQ(readRealEnd(c.text), c.realEnd) << "text '" << c.text << "'";
+    }
+}
 } // namespace
