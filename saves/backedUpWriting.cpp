@@ -1,0 +1,21 @@
+#include "saves/backedUpWriting.h"
+
+#include "saves/slotBackups.h"
+#include "saves/slotFileWriting.h"
+
+std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
+                                              const std::filesystem::path& target,
+                                              const SlotBackups& backups)
+{
+    std::filesystem::path backup;
+    // The backup is taken at the last moment before the former file is
+    // touched, so that it holds exactly the bytes that the save replaces.
+    const auto keepFormer = [&]
+    {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(std::filesystem::status(target, error)))
+            backup = backups.keep(target, target.filename().string());
+    };
+    writeSlotFileSafely(slot, target, keepFormer);
+    return backup;
+}

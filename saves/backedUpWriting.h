@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+class GameSlotData;
+class SlotBackups;
+
+// Writes `slot` to `target` as writeSlotFileSafely does, after keeping the
+// file it replaces (when `target` names an existing regular file, through
+// links too) as a backup in `backups`, named after the name of `target`.
+//
+// Returns the backup that holds the former bytes, or an empty path when no
+// file was there. Throws BackupError when the backup cannot be made: then
+// nothing is written. Otherwise throws what writeSlotFileSafely throws.
+std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
+                                              const std::filesystem::path& target,
+                                              const SlotBackups& backups);

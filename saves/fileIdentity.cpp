@@ -1,0 +1,142 @@
+#include "saves/fileIdentity.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr std::uint64_t FnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t FnvPrime = 1099511628211ULL;
+constexpr std::size_t ChunkSize = 65536;
+constexpr std::int64_t NanosecondsPerSecond = 1000000000;
+
+std::uint64_t addToChecksum(std::uint64_t checksum, const char* bytes, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        checksum ^= static_cast<unsigned char>(bytes[i]);
+        checksum *= FnvPrime;
+    }
+    return checksum;
+}
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error)
+{
+    throw std::runtime_error("couldn't " + what + " '" + file.string() +
+                             "': " + std::strerror(error));
+}
+} // namespace
+
+bool FileIdentity::sameMetadata(const FileIdentity& other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+bool FileIdentity::sameContent(const FileIdentity& other) const
+{
+    return exists == other.exists && size == other.size && checksum == other.checksum;
+}
+
+std::uint64_t checksumOf(const std::string& bytes)
+{
+    return addToChecksum(FnvOffset, bytes.data(), bytes.size());
+}
+
+FileIdentity identifyFile(const std::filesystem::path& file)
+{
+    FileIdentity identity;
+    // Non-blocking, so that a FIFO put in the slot's place cannot hang the window.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return identity;
+        fail("open", file, errno);
+    }
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+    {
+        const int error = errno;
+        ::close(descriptor);
+        fail("look up", file, error);
+    }
+    identity.exists = true;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modifiedNanoseconds =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * NanosecondsPerSecond +
+        status.st_mtim.tv_nsec;
+    identity.checksum = FnvOffset;
+    if (S_ISREG(status.st_mode))
+    {
+        char chunk[ChunkSize];
+        std::uint64_t total = 0;
+        for (;;)
+        {
+            const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+            {
+                const int error = errno;
+                ::close(descriptor);
+                fail("read", file, error);
+            }
+            if (count == 0)
+                break;
+            identity.checksum =
+                addToChecksum(identity.checksum, chunk, static_cast<std::size_t>(count));
+            total += static_cast<std::uint64_t>(count);
+        }
+        // What was read, should the file grow or shrink while being read.
+        identity.size = total;
+    }
+    ::close(descriptor);
+    return identity;
+}
+
+void KnownSlotFile::remember(const std::filesystem::path& file, const std::string& slotBytes)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    filePath = error ? file : absolute;
+    rememberedSlot = slotBytes;
+    try
+    {
+        fileIdentity = identifyFile(filePath);
+    }
+    catch (const std::runtime_error&)
+    {
+        fileIdentity = FileIdentity();
+    }
+}
+
+bool KnownSlotFile::isFile(const std::filesystem::path& file) const
+{
+    if (!known())
+        return false;
+    std::error_code error;
+    if (std::filesystem::equivalent(file, filePath, error))
+        return true;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return !error && absolute.lexically_normal() == filePath.lexically_normal();
+}
+
+bool KnownSlotFile::changedOnDisk()
+{
+    if (!known())
+        return false;
+    const FileIdentity now = identifyFile(filePath);
+    if (!now.exists || now.sameMetadata(fileIdentity))
+        return false;
+    if (!now.sameContent(fileIdentity))
+        return true;
+    fileIdentity = now;
+    return false;
+}

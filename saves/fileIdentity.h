@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// What a file was when the editor last read or wrote it: where it lies on
+// disk, its size, its modification time and a checksum of its bytes. Another
+// program that rewrites the file changes it; rewriting identical bytes does
+// not change the content. Plain C++: usable without the toolkit.
+struct FileIdentity
+{
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    // FNV-1a over the bytes; with the size, tells content apart.
+    std::uint64_t checksum = 0;
+
+    // Same place, size and time: certainly the same file, content unread.
+    bool sameMetadata(const FileIdentity& other) const;
+    bool sameContent(const FileIdentity& other) const;
+};
+
+// The identity of `file` now, following links. A missing file gives
+// exists == false. Throws std::runtime_error, naming the file, when it
+// exists but cannot be read.
+FileIdentity identifyFile(const std::filesystem::path& file);
+
+// The checksum identifyFile uses.
+std::uint64_t checksumOf(const std::string& bytes);
+
+// A file the editor read or wrote, and the slot it held then.
+class KnownSlotFile
+{
+public:
+    bool known() const { return !filePath.empty(); }
+    const std::filesystem::path& path() const { return filePath; }
+    const FileIdentity& identity() const { return fileIdentity; }
+
+    // The editor has just loaded `file` into, or saved to it, a slot whose
+    // bytes are `slotBytes`. A file that cannot be identified counts as
+    // missing, so that any later file there counts as changed.
+    void remember(const std::filesystem::path& file, const std::string& slotBytes);
+    // Whether a slot whose bytes are `slotBytes` differs from the one remembered.
+    bool slotDiffers(const std::string& slotBytes) const { return slotBytes != rememberedSlot; }
+    // Remembers the slot alone (a fresh start, with no file).
+    void rememberSlot(const std::string& slotBytes) { rememberedSlot = slotBytes; }
+
+    // Whether `file` names the remembered file.
+    bool isFile(const std::filesystem::path& file) const;
+    // Whether the remembered file now holds other bytes than the editor read
+    // or wrote. A file now missing has nothing to lose and nothing to reload:
+    // it counts as unchanged. When only the metadata moved (identical bytes
+    // rewritten), the remembered identity is refreshed. Throws like identifyFile.
+    bool changedOnDisk();
+
+private:
+    std::filesystem::path filePath;
+    FileIdentity fileIdentity;
+    std::string rememberedSlot;
+};

@@ -1,0 +1,102 @@
+#include "saves/fileIdentity.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Moves the file's modification time, as a rewrite a moment later would.
+void touchLater(const fs::path& file)
+{
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(3));
+}
+
+TEST(FileIdentity, TellsContentFromMetadata)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "the slot");
+    const FileIdentity first = identifyFile(file);
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 8u);
+    EXPECT_EQ(first.checksum, checksumOf("the slot"));
+    EXPECT_TRUE(first.sameMetadata(identifyFile(file)));
+
+    // Identical bytes written again: other time, same content.
+    writeBytes(file, "the slot");
+    touchLater(file);
+    const FileIdentity rewritten = identifyFile(file);
+    EXPECT_FALSE(rewritten.sameMetadata(first));
+    EXPECT_TRUE(rewritten.sameContent(first));
+
+    // Same size, other bytes.
+    writeBytes(file, "the SLOT");
+    EXPECT_FALSE(identifyFile(file).sameContent(first));
+    EXPECT_NE(checksumOf("ab"), checksumOf("ba"));
+
+    EXPECT_FALSE(identifyFile(folder / "missing.save").exists);
+    EXPECT_FALSE(identifyFile(file / "below").exists);
+}
+
+TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "loaded");
+    KnownSlotFile known;
+    EXPECT_FALSE(known.changedOnDisk());
+    known.remember(file, "slot bytes");
+    EXPECT_TRUE(known.isFile(file));
+    EXPECT_TRUE(known.isFile(folder / "." / "slot.save"));
+    EXPECT_FALSE(known.isFile(folder / "other.save"));
+    EXPECT_FALSE(known.slotDiffers("slot bytes"));
+    EXPECT_TRUE(known.slotDiffers("other bytes"));
+    EXPECT_FALSE(known.changedOnDisk());
+
+    // The same bytes written anew (another inode, another time) are no change,
+    // and the refreshed identity makes the next look cheap again.
+    const fs::path replacement = folder / "replacement";
+    writeBytes(replacement, "loaded");
+    fs::rename(replacement, file);
+    touchLater(file);
+    EXPECT_FALSE(known.changedOnDisk());
+    EXPECT_TRUE(known.identity().sameMetadata(identifyFile(file)));
+
+    writeBytes(file, "the game saved newer progress");
+    EXPECT_TRUE(known.changedOnDisk());
+    EXPECT_TRUE(known.changedOnDisk()) << "stays changed until remembered again";
+    known.remember(file, "slot bytes");
+    EXPECT_FALSE(known.changedOnDisk());
+
+    // A file gone has nothing to lose.
+    fs::remove(file);
+    EXPECT_FALSE(known.changedOnDisk());
+}
+
+TEST(KnownSlotFile, UnreadableFileIsReported)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "loaded");
+    KnownSlotFile known;
+    known.remember(file, "");
+    writeBytes(file, "changed");
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    UnprivilegedScope unprivileged;
+    if (!unprivileged.active())
+        GTEST_SKIP() << "cannot drop root rights";
+    try
+    {
+        known.changedOnDisk();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+    }
+}
+} // namespace
