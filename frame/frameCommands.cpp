@@ -111,8 +111,8 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::runAssignations(GameSlotData& target) const
 {
-    headerPage.checkTextCtrl(0, "Header campaign and date", target.campaignInfos);
-    headerPage.checkTextCtrl(1, "Header score and coin", target.scoreAndCoinsInfos);
+    headerPage.checkTextCtrl(0, HeaderRowNames[0], target.campaignInfos);
+    headerPage.checkTextCtrl(1, HeaderRowNames[1], target.scoreAndCoinsInfos);
     gameObjectsPage.checkTextCtrl(target);
     bagBonusesPage.checkTextCtrl(target);
 }
@@ -134,6 +134,13 @@ void MyFrame::checkTextCtrlValues() const
         *logWindow << toWide("Error: exception thrown while checking wxTextCtrl value with "
                              "'SaveSlotInfos' data: ")
                    << toWide(error.what()) << toWide(" .\n");
+    }
+    // Values the game does not use are accepted, but every one is named,
+    // whatever the check found.
+    for (const RangeWarning& warning : gameObjectsPage.rangeWarnings())
+    {
+        *logWindow << toWide("Warning: " + warning.label + ": " + warning.reason + "; " +
+                             warning.explanation + " .\n");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "pages/bagBonusesInterface.h"
 
 #include "gameSave/gameSlotData.h"
+#include "pages/fieldLook.h"
+#include "pages/fieldVerdict.h"
 #include "pages/numberRules.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
@@ -20,11 +22,17 @@ namespace
 constexpr int Margin = 32;
 // Vertical scrolling moves by a third of a line per step.
 constexpr int ScrollStep = 16;
+
+std::string emptyRowMessage(std::size_t row)
+{
+    return "bonusesInBag item (wxTextCtrl) number " + std::to_string(row) + " is empty.";
+}
 } // namespace
 
 BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts)
     : panel{new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL,
-                                 "bag bonuses panel")}
+                                 "bag bonuses panel")},
+      checkedCounters(GameSlotData().bagBonuses.size())
 {
     createInterface(texts);
     notebook->AddPage(panel, "Bag bonuses", false);
@@ -36,8 +44,15 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
     {
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
                                                pageGrid::labelPosition(i), wxDefaultSize, 0));
-        textCtrls.push_back(new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
-                                           pageGrid::FieldSize, 0));
+        wxTextCtrl* textCtrl = new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
+                                              pageGrid::FieldSize, 0);
+        textCtrls.push_back(textCtrl);
+        textCtrl->Bind(wxEVT_TEXT,
+                       [this, i, textCtrl](wxCommandEvent& event)
+                       {
+                           showVerdict(textCtrl, verdictOf(i));
+                           event.Skip();
+                       });
     }
 
     // Rows have no upper limit, so the page scrolls far enough to reach the last one.
@@ -79,8 +94,16 @@ void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const
     {
         const wxTextCtrl* textCtrl = textCtrls[i];
         if (textCtrl == nullptr || textCtrl->IsEmpty())
-            throw std::runtime_error("bonusesInBag item (wxTextCtrl) number " + std::to_string(i) +
-                                     " is empty.");
+            throw std::runtime_error(emptyRowMessage(i));
         slot.bagBonuses[i] = readUnsigned32(toNarrow(textCtrl->GetValue()));
     }
+}
+
+FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
+{
+    if (row >= checkedCounters || row >= textCtrls.size() || textCtrls[row] == nullptr)
+        return {};
+    const wxTextCtrl* textCtrl = textCtrls[row];
+    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)},
+                      toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
 }

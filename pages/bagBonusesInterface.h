@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class wxNotebook;
@@ -8,8 +9,10 @@ class wxStaticText;
 class wxTextCtrl;
 class TextsBlocks;
 class GameSlotData;
+struct FieldVerdict;
 
-// Third notebook tab: the bag-bonus counters of a slot, scrollable.
+// Third notebook tab: the bag-bonus counters of a slot, scrollable. Every
+// change of a field shows at once what checking it would say.
 class BagBonusesInterface
 {
 public:
@@ -19,8 +22,13 @@ public:
     void eraseWeaponItemsTextCtrlContent();
     void setTextCtrl(const GameSlotData& slot);
     void checkTextCtrl(GameSlotData& slot) const;
+    // What checking the fields would say about row `row`. Checking reads as
+    // many rows as a new record has counters (checkedCounters); the rows after
+    // them are never read and always fine.
+    FieldVerdict verdictOf(std::size_t row) const;
 
     wxScrolledWindow* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;
     std::vector<wxStaticText*> staticTexts;
+    std::size_t checkedCounters = 0;
 };

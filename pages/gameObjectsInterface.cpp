@@ -1,6 +1,9 @@
 #include "pages/gameObjectsInterface.h"
 
 #include "gameSave/gameSlotData.h"
+#include "pages/fieldLook.h"
+#include "pages/fieldVerdict.h"
+#include "pages/gameRanges.h"
 #include "pages/numberRules.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
@@ -21,6 +24,14 @@ constexpr std::size_t RowCount = 9;
 const char* const RowFieldNames[RowCount] = {"campaignType", "objectValue1", "skillLevel",
                                              "objectValue3", "objectValue4", "racketSize",
                                              "objectValue6", "objectValue7", "rimCount"};
+
+// How each row is read (the signed row is stored bit for bit).
+constexpr ReadingRule RowReadings[RowCount] = {
+    ReadingRule::Unsigned32, ReadingRule::Unsigned64, ReadingRule::Unsigned32,
+    ReadingRule::Unsigned32, ReadingRule::Real,       ReadingRule::Unsigned32,
+    ReadingRule::Unsigned32, ReadingRule::Unsigned32, ReadingRule::Signed32};
+
+constexpr const char* EmptyFieldMessage = "wxTextCtrl of is empty.";
 
 void appendInt(wxTextCtrl* textCtrl, int value)
 {
@@ -55,8 +66,15 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
     {
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
                                                pageGrid::labelPosition(i), wxDefaultSize, 0));
-        textCtrls.push_back(new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
-                                           pageGrid::FieldSize, 0));
+        wxTextCtrl* textCtrl = new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
+                                              pageGrid::FieldSize, 0);
+        textCtrls.push_back(textCtrl);
+        textCtrl->Bind(wxEVT_TEXT,
+                       [this, i, textCtrl](wxCommandEvent& event)
+                       {
+                           showVerdict(textCtrl, verdictOf(i));
+                           event.Skip();
+                       });
     }
 }
 
@@ -143,5 +161,30 @@ void GameObjectsInterface::setSizeSlotData(unsigned long long& value, wxTextCtrl
 
 void GameObjectsInterface::throwNullTextCtrlPtrException() const
 {
-    throw std::runtime_error("wxTextCtrl of is empty.");
+    throw std::runtime_error(EmptyFieldMessage);
+}
+
+FieldVerdict GameObjectsInterface::verdictOf(std::size_t row) const
+{
+    if (row >= RowCount || row >= textCtrls.size() || textCtrls[row] == nullptr)
+        return {};
+    const wxTextCtrl* textCtrl = textCtrls[row];
+    return judgeField({RowReadings[row], EmptyFieldMessage, gameRangeOf(RowFieldNames[row])},
+                      toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
+}
+
+std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
+{
+    std::vector<RangeWarning> warnings;
+    for (std::size_t row = 0; row < textCtrls.size(); ++row)
+    {
+        FieldVerdict verdict = verdictOf(row);
+        if (verdict.state != FieldState::Warning)
+            continue;
+        const std::string label = row < staticTexts.size() && staticTexts[row] != nullptr
+                                      ? toNarrow(staticTexts[row]->GetLabel())
+                                      : RowFieldNames[row];
+        warnings.push_back({label, std::move(verdict.reason), std::move(verdict.explanation)});
+    }
+    return warnings;
 }

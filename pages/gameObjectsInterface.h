@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class wxNotebook;
@@ -9,11 +10,22 @@ class wxStaticText;
 class wxTextCtrl;
 class TextsBlocks;
 class GameSlotData;
+struct FieldVerdict;
+
+// A field whose value the game does not use, under its row's label.
+struct RangeWarning
+{
+    std::string label;
+    std::string reason;
+    std::string explanation;
+};
 
 // Second notebook tab: the nine numeric game values of a slot, one per row.
 // A page built from fewer than nine texts has fewer rows: showing skips the
 // missing rows; checkTextCtrl and setValue throw std::runtime_error naming the
 // first missing row they need (checkTextCtrl stores the rows before it).
+// Every change of a field shows at once what checking it would say, and
+// whether the game uses its value.
 class GameObjectsInterface
 {
 public:
@@ -31,6 +43,11 @@ public:
     void setSlotData(double& value, wxTextCtrl* textCtrl) const;
     void setSizeSlotData(unsigned long long& value, wxTextCtrl* textCtrl) const;
     [[noreturn]] void throwNullTextCtrlPtrException() const;
+
+    // What checking row `row` would say, with the game's range of its value.
+    FieldVerdict verdictOf(std::size_t row) const;
+    // The rows that read without error to a value the game does not use, in row order.
+    std::vector<RangeWarning> rangeWarnings() const;
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

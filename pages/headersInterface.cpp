@@ -1,10 +1,13 @@
 #include "pages/headersInterface.h"
 
 #include "gameSave/gameSlotData.h"
+#include "pages/fieldLook.h"
+#include "pages/fieldVerdict.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -20,6 +23,11 @@ void appendIfNotEmpty(wxTextCtrl* textCtrl, const std::string& text)
 {
     if (textCtrl != nullptr && !text.empty())
         *textCtrl << toWide(text);
+}
+
+std::string emptyRowMessage(const std::string& name)
+{
+    return name + " is empty, data is not valid.";
 }
 
 wxTextCtrl* headerRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
@@ -42,8 +50,15 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
         const int top = 96 + static_cast<int>(i) * 48;
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]), wxPoint(32, top),
                                                wxDefaultSize, 0));
-        textCtrls.push_back(
-            new wxTextCtrl(panel, wxID_ANY, "string", wxPoint(240, top), wxSize(384, 24), 0));
+        wxTextCtrl* textCtrl =
+            new wxTextCtrl(panel, wxID_ANY, "string", wxPoint(240, top), wxSize(384, 24), 0);
+        textCtrls.push_back(textCtrl);
+        textCtrl->Bind(wxEVT_TEXT,
+                       [this, i, textCtrl](wxCommandEvent& event)
+                       {
+                           showVerdict(textCtrl, verdictOf(i));
+                           event.Skip();
+                       });
     }
 }
 
@@ -74,6 +89,15 @@ void HeaderInterface::checkTextCtrl(std::size_t row, const std::string& name,
 {
     const wxTextCtrl* textCtrl = headerRow(textCtrls, row);
     if (textCtrl->IsEmpty())
-        throw std::runtime_error(name + " is empty, data is not valid.");
+        throw std::runtime_error(emptyRowMessage(name));
     out = toNarrow(textCtrl->GetValue());
+}
+
+FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
+{
+    if (row >= std::size(HeaderRowNames) || row >= textCtrls.size() || textCtrls[row] == nullptr)
+        return {};
+    const FieldRule rule{ReadingRule::Text, emptyRowMessage(HeaderRowNames[row])};
+    // Only the emptiness counts: the text itself is copied as it is.
+    return judgeField(rule, "", textCtrls[row]->IsEmpty());
 }

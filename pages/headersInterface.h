@@ -10,11 +10,18 @@ class wxStaticText;
 class wxTextCtrl;
 class TextsBlocks;
 class GameSlotData;
+struct FieldVerdict;
+
+// The names under which checking the fields reads the two header rows; its
+// message for an empty row starts with them.
+inline constexpr const char* HeaderRowNames[] = {"Header campaign and date",
+                                                 "Header score and coin"};
 
 // First notebook tab: the two header strings of a slot, in rows 0 and 1.
 // The page has one row per line of its texts. Showing skips rows that do not
 // exist; eraseTextCtrlContent, appendTextToWidget and checkTextCtrl throw
-// std::runtime_error naming a row that does not exist.
+// std::runtime_error naming a row that does not exist. Every change of a field
+// shows at once what checking it would say.
 class HeaderInterface
 {
 public:
@@ -25,6 +32,9 @@ public:
     void eraseTextCtrlContent(std::size_t row);
     void appendTextToWidget(const std::string& text, std::size_t row);
     void checkTextCtrl(std::size_t row, const std::string& name, std::string& out) const;
+    // What checking row `row` under its name would say; rows beyond the two
+    // header strings are never read and always fine.
+    FieldVerdict verdictOf(std::size_t row) const;
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

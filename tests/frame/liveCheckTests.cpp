@@ -1,0 +1,273 @@
+// Fields are checked as the player types: the mark and the tooltip must tell
+// what "Check current save" would log, in a light and in a dark theme.
+#include "frameFixture.h"
+
+#include "pages/colourContrast.h"
+#include "pages/fieldLook.h"
+#include "pages/fieldVerdict.h"
+#include "support/wideNarrow.h"
+
+#include <wx/settings.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace
+{
+const std::string CheckError =
+    "Error: exception thrown while checking wxTextCtrl value with 'SaveSlotInfos' data: ";
+const std::string CheckSuccess = "Checking current data in wxTextCtrl done with success !\n";
+
+// Types `text` into `field` key by key, as the player does: the field is
+// emptied, then every character is inserted at the cursor, each a change of
+// its own.
+void typeKeys(wxTextCtrl* field, const std::string& text)
+{
+    field->SetValue(wxString());
+    for (const wxUniChar character : toWide(text))
+        field->WriteText(wxString(character));
+}
+
+FieldState shownState(const wxTextCtrl* field)
+{
+    if (!field->UseBgCol())
+        return FieldState::Fine;
+    const FieldMarkColours marks = themeFieldMarkColours();
+    if (field->GetBackgroundColour() == marks.error)
+        return FieldState::Error;
+    if (field->GetBackgroundColour() == marks.warning)
+        return FieldState::Warning;
+    ADD_FAILURE() << "the field's background is neither the theme's nor a mark: "
+                  << field->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX);
+    return FieldState::Fine;
+}
+
+std::string toolTipOf(const wxTextCtrl* field)
+{
+    return toNarrow(field->GetToolTipText());
+}
+
+Rgb toRgb(const wxColour& colour)
+{
+    return {colour.Red(), colour.Green(), colour.Blue()};
+}
+
+const char* stateName(FieldState state)
+{
+    switch (state)
+    {
+    case FieldState::Fine:
+        return "fine";
+    case FieldState::Warning:
+        return "warning";
+    case FieldState::Error:
+        return "error";
+    }
+    return "?";
+}
+} // namespace
+
+class LiveCheck : public FrameTest
+{
+protected:
+    wxTextCtrl* header(std::size_t row) const { return frame->headerPage.textCtrls.at(row); }
+    wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
+    wxTextCtrl* bonus(std::size_t row) const { return frame->bagBonusesPage.textCtrls.at(row); }
+
+    std::string checkLog()
+    {
+        const std::size_t mark = logMark();
+        choose(CheckCurrentSaveId);
+        return logSince(mark);
+    }
+
+    // The field's mark and tooltip against what "Check current save" logs
+    // with this field as the only one in question.
+    void expectShownAsChecked(wxTextCtrl* field, FieldState state, const std::string& explanation)
+    {
+        EXPECT_EQ(stateName(shownState(field)), std::string(stateName(state)));
+        const std::string logged = checkLog();
+        if (state == FieldState::Error)
+        {
+            ASSERT_EQ(logged.rfind(CheckError, 0), 0u) << logged;
+            const std::string reason =
+                logged.substr(CheckError.size(), logged.size() - CheckError.size() - 3);
+            EXPECT_EQ(logged.substr(logged.size() - 3), " .\n");
+            EXPECT_EQ(toolTipOf(field), reason + "\n" + explanation);
+        }
+        else
+        {
+            EXPECT_EQ(logged.rfind(CheckSuccess, 0), 0u) << logged;
+            EXPECT_EQ(toolTipOf(field), explanation);
+        }
+    }
+};
+
+TEST_F(LiveCheck, TypedTextShowsWhatCheckingWouldSay)
+{
+    const struct
+    {
+        std::string page;
+        std::function<wxTextCtrl*()> field;
+        std::string text;
+        FieldState state;
+        std::string explanation;
+    } cases[] = {
+        {"Coins", [this] { return object(3); }, "seven", FieldState::Error, "not a whole number"},
+        {"Coins", [this] { return object(3); }, "", FieldState::Error, "empty: type a number"},
+        {"Coins", [this] { return object(3); }, "4294967296", FieldState::Error,
+         "above 4294967295"},
+        {"Coins", [this] { return object(3); }, "  7", FieldState::Fine, ""},
+        {"Coins", [this] { return object(3); }, "7 apples", FieldState::Fine,
+         "reads 7; the rest is ignored"},
+        {"Score", [this] { return object(1); }, "4294967296", FieldState::Fine, ""},
+        {"Score", [this] { return object(1); }, "18446744073709551616", FieldState::Error,
+         "above 18446744073709551615"},
+        {"Ball speed", [this] { return object(4); }, "fast", FieldState::Error, "not a number"},
+        {"Ball speed", [this] { return object(4); }, "2.5", FieldState::Fine, ""},
+        {"header", [this] { return header(0); }, "", FieldState::Error,
+         "empty: the game needs a text here"},
+        {"header", [this] { return header(1); }, "", FieldState::Error,
+         "empty: the game needs a text here"},
+        {"header", [this] { return header(1); }, " ", FieldState::Fine, ""},
+        {"bonus", [this] { return bonus(2); }, "", FieldState::Error, "empty: type a number"},
+        {"bonus", [this] { return bonus(2); }, "seven", FieldState::Error, "not a whole number"},
+        {"bonus", [this] { return bonus(5); }, "-4294967296", FieldState::Error,
+         "below -4294967295"},
+        {"bonus", [this] { return bonus(5); }, "-1", FieldState::Fine, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.page + " '" + c.text + "'");
+        wxTextCtrl* field = c.field();
+        const wxString before = field->GetValue();
+        typeKeys(field, c.text);
+        EXPECT_EQ(text(field), c.text);
+        expectShownAsChecked(field, c.state, c.explanation);
+        // Back to a value that reads cleanly: the mark and the tooltip go.
+        typeKeys(field, toNarrow(before));
+        EXPECT_EQ(stateName(shownState(field)), std::string("fine"));
+        EXPECT_EQ(field->GetToolTip(), nullptr);
+    }
+}
+
+TEST_F(LiveCheck, ValuesTheGameDoesNotUseWarnAndCheckingNamesThem)
+{
+    typeKeys(object(2), "3");
+    EXPECT_EQ(stateName(shownState(object(2))), std::string("warning"));
+    EXPECT_EQ(toolTipOf(object(2)),
+              "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard");
+    EXPECT_EQ(checkLog(), CheckSuccess + "Warning: Skill level: 3 is not a value the game uses; "
+                                         "the game uses 0 easy, 1 medium, 2 hard .\n");
+
+    // One line per field, in row order, after the fixed line, also when the
+    // check fails; the failure is still the first failing field.
+    typeKeys(object(8), "3");
+    typeKeys(object(0), "2");
+    typeKeys(object(6), "seven");
+    EXPECT_EQ(checkLog(),
+              CheckError + "stoul .\n" +
+                  "Warning: Campaign type: 2 is not a value the game uses; the game uses 0 with "
+                  "shop, 1 without shop .\n" +
+                  "Warning: Skill level: 3 is not a value the game uses; the game uses 0 easy, 1 "
+                  "medium, 2 hard .\n" +
+                  "Warning: Rim count: 3 is not a value the game uses; the game uses -1 no rim, 0 "
+                  "one rim, 1 two rims, 2 three rims .\n");
+
+    // "Set slot infos before saving" keeps its one line, and the value is stored.
+    typeKeys(object(6), "6");
+    const std::size_t mark = logMark();
+    choose(SetSlotInfosId);
+    EXPECT_EQ(logSince(mark), "Assignations to slot data done with success !\n");
+    EXPECT_EQ(frame->slotData.slot.skillLevel, 3u);
+    EXPECT_EQ(frame->slotData.slot.rimCount, 3);
+
+    // Values the game uses, whatever way they are written, warn no more.
+    typeKeys(object(8), "4294967295");
+    EXPECT_EQ(stateName(shownState(object(8))), std::string("fine"));
+    typeKeys(object(2), "2");
+    typeKeys(object(0), "1");
+    EXPECT_EQ(checkLog(), CheckSuccess);
+}
+
+TEST_F(LiveCheck, PresetsAndLoadsLeaveCleanFields)
+{
+    typeKeys(object(2), "seven");
+    typeKeys(object(5), "9");
+    typeKeys(object(3), "");
+    typeKeys(header(0), "");
+    choose(SkillHardId);
+    EXPECT_EQ(stateName(shownState(object(2))), std::string("fine"));
+    EXPECT_EQ(object(2)->GetToolTip(), nullptr);
+    choose(LargeRacketId);
+    EXPECT_EQ(stateName(shownState(object(5))), std::string("fine"));
+
+    frame->loadSlotFromPath(copySample("gameInProgress.save").string());
+    for (wxTextCtrl* field : {object(3), header(0)})
+    {
+        EXPECT_EQ(stateName(shownState(field)), std::string("fine"));
+        EXPECT_EQ(field->GetToolTip(), nullptr);
+    }
+}
+
+TEST_F(LiveCheck, CheckingWhileTypingLeavesTextAndCursorAlone)
+{
+    wxTextCtrl* field = object(3);
+    typeKeys(field, "12");
+    field->SetInsertionPoint(1);
+    field->WriteText("x");
+    EXPECT_EQ(text(field), "1x2");
+    EXPECT_EQ(field->GetInsertionPoint(), 2);
+    EXPECT_EQ(toolTipOf(field), "reads 1; the rest is ignored");
+
+    field->SetInsertionPoint(0);
+    field->WriteText("a");
+    EXPECT_EQ(text(field), "a1x2");
+    EXPECT_EQ(field->GetInsertionPoint(), 1);
+    EXPECT_EQ(stateName(shownState(field)), std::string("error"));
+
+    field->SetSelection(1, 3);
+    field->WriteText("");
+    long from = 0;
+    long to = 0;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(text(field), "a1x2");
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 3);
+}
+
+// Also run with GTK_THEME=Adwaita:dark (a test of its own in CTest).
+TEST_F(LiveCheck, MarksKeepTheTextReadableInTheCurrentTheme)
+{
+    const char* theme = std::getenv("GTK_THEME");
+    const bool darkAsked =
+        theme != nullptr && std::string(theme).find(":dark") != std::string::npos;
+    EXPECT_EQ(wxSystemSettings::GetAppearance().IsUsingDarkBackground(), darkAsked)
+        << "the theme asked for is not the one in use";
+
+    typeKeys(object(3), "seven");
+    typeKeys(object(2), "3");
+    const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour textColour = object(3)->GetForegroundColour();
+    for (wxTextCtrl* field : {object(3), object(2)})
+    {
+        const Rgb marked = toRgb(field->GetBackgroundColour());
+        const double textContrast = contrastRatio(toRgb(textColour), marked);
+        const double distance = colourDistance(marked, toRgb(background));
+        const double backgroundContrast = contrastRatio(marked, toRgb(background));
+        std::cout << (darkAsked ? "dark" : "light") << " theme, " << stateName(shownState(field))
+                  << " mark "
+                  << toNarrow(field->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX))
+                  << " on field " << toNarrow(background.GetAsString(wxC2S_HTML_SYNTAX))
+                  << " with text " << toNarrow(textColour.GetAsString(wxC2S_HTML_SYNTAX))
+                  << ": text contrast " << textContrast << ":1, against the field "
+                  << backgroundContrast << ":1, colour distance " << distance << "\n";
+        EXPECT_GE(textContrast, MinimumTextContrast);
+        EXPECT_GE(distance, 20.0);
+    }
+    EXPECT_GE(colourDistance(toRgb(object(3)->GetBackgroundColour()),
+                             toRgb(object(2)->GetBackgroundColour())),
+              15.0);
+}
