@@ -1,10 +1,14 @@
 // Showing a typical slot on the three pages and parsing the fields back, as
-// loading a slot and "Set slot infos before saving" do, in a shown window.
+// loading a slot and "Set slot infos before saving" do, in a shown window; and
+// one keystroke in a field of the largest page, with its live check, against
+// the same keystroke in a field that checks nothing.
 #include "benchSupport.h"
 
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
 #include "pages/bagBonusesInterface.h"
+#include "pages/fieldLook.h"
+#include "pages/fieldVerdict.h"
 #include "pages/gameObjectsInterface.h"
 #include "pages/headersInterface.h"
 #include "support/logFile.h"
@@ -16,6 +20,8 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -45,6 +51,14 @@ public:
     PagesWindow& operator=(const PagesWindow&) = delete;
 
     bool hasAllRows() const { return headersTexts && gameObjectsTexts && bagBonusesTexts; }
+
+    GameObjectsInterface& largestPage() { return gameObjectsPage; }
+    // A field of the same size on the same frame that nothing is bound to.
+    wxTextCtrl* addPlainField()
+    {
+        return new wxTextCtrl(gameObjectsPage.panel, wxID_ANY, "7", wxPoint(160, 400),
+                              wxSize(128, 24));
+    }
 
     void show(const GameSlotData& slot)
     {
@@ -126,8 +140,65 @@ void runPages(benchmark::State& state, Step step)
     if (!sameFields(parsed, shown))
         state.SkipWithError("the pages did not give back the record they showed");
 }
+enum class Keystroke
+{
+    // Only the live check: judging the field and showing the verdict it already shows.
+    CheckOnly,
+    // A keystroke in a field that checks nothing: the toolkit's own cost.
+    PlainField,
+    // A keystroke after the last digit: the field stays fine ("7" and "71").
+    PageFieldStaysFine,
+    // A keystroke before the digit: the field turns to error and back ("x7" and "7").
+    PageFieldChangesMark,
+};
+
+// One iteration is one keystroke: it alternately inserts a character and
+// deletes it again, so every iteration changes the text once.
+void runKeystroke(benchmark::State& state, Keystroke keystroke)
+{
+    PagesWindow window;
+    if (!window.hasAllRows())
+    {
+        state.SkipWithError("the page texts in data/savesEditor/ did not load");
+        return;
+    }
+    // Row 3 (coins): a plain 32-bit row of the game objects page, the page
+    // with the most rows and the most reading rules.
+    constexpr std::size_t Row = 3;
+    GameObjectsInterface& page = window.largestPage();
+    wxTextCtrl* field =
+        keystroke == Keystroke::PlainField ? window.addPlainField() : page.textCtrls[Row];
+    field->ChangeValue("7");
+    const bool atFront = keystroke == Keystroke::PageFieldChangesMark;
+    bool inserted = false;
+    for (auto _ : state)
+    {
+        if (keystroke == Keystroke::CheckOnly)
+        {
+            showVerdict(field, page.verdictOf(Row));
+            continue;
+        }
+        if (inserted)
+            field->Remove(atFront ? 0 : 1, atFront ? 1 : 2);
+        else
+        {
+            field->SetInsertionPoint(atFront ? 0 : 1);
+            field->WriteText(atFront ? "x" : "1");
+        }
+        inserted = !inserted;
+    }
+    const FieldState expected = atFront && inserted ? FieldState::Error : FieldState::Fine;
+    if (keystroke != Keystroke::PlainField && page.verdictOf(Row).state != expected)
+        state.SkipWithError("the field does not hold the value the keystrokes left");
+}
 } // namespace
 
 BENCHMARK_CAPTURE(runPages, show, Step::Show)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, parse, Step::Parse)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, showAndParse, Step::ShowAndParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runKeystroke, checkOnly, Keystroke::CheckOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runKeystroke, plainField, Keystroke::PlainField)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runKeystroke, pageFieldStaysFine, Keystroke::PageFieldStaysFine)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runKeystroke, pageFieldChangesMark, Keystroke::PageFieldChangesMark)
+    ->Unit(benchmark::kMicrosecond);
