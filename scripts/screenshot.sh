@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the editor on the current display with a temporary preference
 # folder, loads the sample slot "gameInProgress.save" through the menu and the
-# file dialog as a user would, shows the "Game objects" tab, saves a
+# file dialog as a user would, shows the "Game objects" tab, types a word into
+# "Coins" and a value the game does not use into "Skill level", runs "Check
+# current save", points at "Coins" so that its tooltip shows, saves a
 # screenshot of the window to $2 and closes the editor. Used by run.sh on a
 # machine without a display.
 set -euo pipefail
@@ -56,7 +58,37 @@ sleep 1.5
 xdotool mousemove --window "$window" 228 43 click 1
 sleep 0.5
 
+# Replace a field's text by typing, as a user would.
+typeInto() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.2
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$3"
+    sleep 0.3
+}
+typeInto 225 218 "seven" # Coins: not a number
+typeInto 865 170 "3"     # Skill level: the game uses 0 to 2
+
+# Checking > Check current save.
+xdotool key F10
+sleep 0.3
+xdotool key Right Right
+sleep 0.3
+# The first Return highlights the menu's first item, the second chooses it.
+xdotool key Return
+sleep 0.3
+xdotool key Return
+sleep 0.5
+
+# Rest the pointer on "Coins" until its tooltip shows.
+xdotool mousemove --window "$window" 240 222
+sleep 0.2
+xdotool mousemove --window "$window" 245 220
+sleep 2
+
+# The tooltip is a window of its own: take the screen's part under the editor.
 mkdir -p "$(dirname "$output")"
-import -window "$window" "$output"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$output"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
