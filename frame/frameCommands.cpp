@@ -83,6 +83,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
                        << toWide(error.what()) << toWide(" .\n");
         }
     }
+    rememberHeaderIfShown(0, slot.campaignInfos);
 }
 
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
@@ -107,6 +108,19 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
                        << toWide(error.what()) << toWide(" .\n");
         }
     }
+    rememberHeaderIfShown(1, slot.scoreAndCoinsInfos);
+}
+
+void MyFrame::rememberHeaderIfShown(std::size_t row, const std::string& text)
+{
+    // The command changed the slot's string; its field shows it unless the
+    // command failed before filling it.
+    if (row < headerPage.textCtrls.size() && headerPage.textCtrls[row] != nullptr &&
+        toNarrow(headerPage.textCtrls[row]->GetValue()) == text)
+    {
+        headerPage.shown.remember(row);
+    }
+    updateTitle();
 }
 
 void MyFrame::runAssignations(GameSlotData& target) const
@@ -153,6 +167,7 @@ void MyFrame::setCurrentValuesToSlot()
     try
     {
         runAssignations(slotData.slot);
+        rememberAppliedFields();
         *logWindow << toWide("Assignations to slot data done with success !\n");
     }
     catch (const std::exception& error)
@@ -161,4 +176,5 @@ void MyFrame::setCurrentValuesToSlot()
                              "wxTextCtrls values with 'SaveSlotInfos' data: ")
                    << toWide(error.what()) << toWide(" .\n");
     }
+    updateTitle();
 }

@@ -4,9 +4,11 @@
 #include "prefPath/wxPrefPathFinder.h"
 #include "saves/fileLoading.h"
 #include "saves/fileSaving.h"
+#include "saves/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include <wx/filedlg.h>
+#include <wx/infobar.h>
 #include <wx/textctrl.h>
 
 #include <exception>
@@ -55,11 +57,15 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
-    loadGameSlot(*logWindow, slotData.slot, path);
+    if (loadGameSlot(*logWindow, slotData.slot, path))
+    {
+        rememberFile(path);
+    }
     setWidgetsWithLoadedSlot();
+    updateTitle();
 }
 
-void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
+void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
 {
     if (!canOpenFileDialog())
     {
@@ -67,16 +73,79 @@ void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
     }
     try
     {
-        wxFileDialog dialog(this, "Save slot data", gameSavesPath, wxEmptyString, SaveFilesWildcard,
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() != wxID_OK)
+        const std::filesystem::path folder = backupsFolder();
+        // So that the dialog opens there even before the first backup.
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        wxFileDialog dialog(this, "Restore a backup", toWide(folder.string()), wxEmptyString,
+                            SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK || !confirmUnsavedWork())
         {
             return;
         }
-        saveGameSlot(*logWindow, slotData.slot, toNarrow(dialog.GetPath()));
+        loadSlotFromPath(toNarrow(dialog.GetPath()));
     }
     catch (const std::exception& error)
     {
         *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
     }
+}
+
+std::filesystem::path MyFrame::backupsFolder() const
+{
+    return backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath())));
+}
+
+void MyFrame::rememberFile(const std::string& path)
+{
+    openedFile.remember(path, currentSlotBytes());
+    offeredReload = FileIdentity();
+    if (changedFileBar->IsShown())
+    {
+        changedFileBar->Dismiss();
+    }
+}
+
+void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
+{
+    saveThroughDialog();
+}
+
+bool MyFrame::saveThroughDialog()
+{
+    if (!canOpenFileDialog())
+    {
+        return false;
+    }
+    try
+    {
+        wxFileDialog dialog(this, "Save slot data", gameSavesPath, wxEmptyString, SaveFilesWildcard,
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            return false;
+        }
+        return saveSlotTo(toNarrow(dialog.GetPath()));
+    }
+    catch (const std::exception& error)
+    {
+        *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
+    }
+    return false;
+}
+
+bool MyFrame::saveSlotTo(const std::string& path)
+{
+    if (changedSinceKnown(path) && !confirmReplacingChangedFile(path))
+    {
+        return false;
+    }
+    const bool saved = saveGameSlot(*logWindow, slotData.slot, path, SlotBackups(backupsFolder()));
+    if (saved)
+    {
+        rememberFile(path);
+        reportUnappliedEdits();
+    }
+    updateTitle();
+    return saved;
 }

@@ -38,12 +38,14 @@ MenuBar::MenuBar()
         makeItem(campaignTypeMenu, CampaignWithoutShopId, "Campaign without shop");
     campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, "Campaign header");
     scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, "Score header");
+    restoreBackupItem = makeItem(savesMenu, RestoreBackupId, "Restore a backup");
 
     rimItems.clear();
     createRimEvenNumber();
 
     savesMenu->Append(loadGameSaveItem);
     savesMenu->Append(saveGameSaveItem);
+    savesMenu->Append(restoreBackupItem);
     skillLevelMenu->Append(skillEasyItem);
     skillLevelMenu->Append(skillMediumItem);
     skillLevelMenu->Append(skillHardItem);

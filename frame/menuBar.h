@@ -28,6 +28,8 @@ enum MenuId
     CampaignWithoutShopId = 271,
     CampaignHeaderId = 280,
     ScoreHeaderId = 281,
+    // Commands added beside the fixed ones, outside their range.
+    RestoreBackupId = 320,
 };
 
 // Builds the whole menu tree. Everything it creates is handed to the toolkit:
@@ -64,5 +66,7 @@ public:
     wxMenuItem* campaignWithoutShopItem = nullptr;
     wxMenuItem* campaignHeaderItem = nullptr;
     wxMenuItem* scoreHeaderItem = nullptr;
+    // Last item of "Saves": load a slot from the backups folder.
+    wxMenuItem* restoreBackupItem = nullptr;
     std::vector<wxMenuItem*> rimItems;
 };

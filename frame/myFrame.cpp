@@ -4,6 +4,7 @@
 #include "saves/gameSavePath.h"
 #include "support/wideNarrow.h"
 
+#include <wx/infobar.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -34,6 +35,16 @@ MyFrame::MyFrame(AppStartData& startData)
     logPrefPathStatus();
     atStartLogging(startData);
     setWidgetsWithLoadedSlot();
+
+    changedFileBar = new wxInfoBar(this);
+    changedFileBar->AddButton(ReloadChangedFileId, "Reload");
+    changedFileBar->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this, ReloadChangedFileId);
+    mainSizer->Insert(0, changedFileBar, wxSizerFlags().Expand());
+    // Nothing is unsaved in a fresh start.
+    openedFile.rememberSlot(currentSlotBytes());
+    Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
+    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
+    Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
 }
 
 void MyFrame::logPrefPathStatus()
@@ -106,4 +117,5 @@ void MyFrame::bindMenuBar()
     Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
     Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
+    Bind(wxEVT_MENU, &MyFrame::restoreFromBackupDialog, this, RestoreBackupId);
 }

@@ -4,15 +4,21 @@
 #include "pages/bagBonusesInterface.h"
 #include "pages/gameObjectsInterface.h"
 #include "pages/headersInterface.h"
+#include "saves/fileIdentity.h"
 #include "saves/gameSlots.h"
 #include "support/textsBlocks.h"
 
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class AppStartData;
+class wxActivateEvent;
+class wxCloseEvent;
+class wxInfoBar;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxNotebook;
@@ -20,6 +26,8 @@ class wxPrefPathFinder;
 class wxTextCtrl;
 
 constexpr const char* FrameTitle = "Saves editor";
+// The "Reload" button of the bar shown when the open file changed on disk.
+constexpr int ReloadChangedFileId = 321;
 
 // The editor's main window: the three pages in a notebook above the log
 // window. Every command is one of its menu handlers.
@@ -56,6 +64,25 @@ public:
     // pages, as a load from the dialog does; every way of opening a slot
     // goes through here. Needs the log window.
     void loadSlotFromPath(const std::string& path);
+    // "Restore a backup": the file dialog opens in the backups folder and the
+    // chosen backup is loaded through loadSlotFromPath.
+    void restoreFromBackupDialog(wxCommandEvent& event);
+    // Where the save commands keep the files they replace.
+    std::filesystem::path backupsFolder() const;
+
+    // Unsaved work: the current slot differs from the file last loaded or
+    // saved (from the fresh record before that), or a field holds an edit that
+    // is not in the current slot.
+    bool hasUnsavedWork() const;
+    // Before unsaved work is replaced or dropped: asks whether to save it,
+    // discard it or cancel. Returns false when the user cancels, or chose to
+    // save and nothing was saved. Asks nothing when nothing changed.
+    bool confirmUnsavedWork();
+    // "<file name>* - Saves editor", the mark only with unsaved work; plain
+    // "Saves editor" until a file is loaded or saved.
+    void updateTitle();
+    // The labels of the fields whose text is not in the current slot, page by page.
+    std::vector<std::string> editedFieldLabels() const;
 
     MenuBar menuBar;
     wxNotebook* notebook;
@@ -68,11 +95,41 @@ public:
     const wxPrefPathFinder& prefPathFinder;
     TextsBlocks campaignTexts;
     wxString gameSavesPath;
+    // Above the pages, hidden until the open file changes on disk.
+    wxInfoBar* changedFileBar = nullptr;
+    // The file last loaded or saved, and the slot it held.
+    KnownSlotFile openedFile;
 
 private:
     // Both dialogs need the log window and a preference folder; reports
     // a missing folder and returns false.
     bool canOpenFileDialog();
+
+    // The save dialog, then saveSlotTo; true when the slot was written.
+    bool saveThroughDialog();
+    // Writes the current slot to `path`, asking first when the open file
+    // changed on disk, keeping the replaced file as a backup, and naming the
+    // fields whose edits are not in the file. True when the slot was written.
+    bool saveSlotTo(const std::string& path);
+    // The slot of `path` is now the one the editor holds.
+    void rememberFile(const std::string& path);
+    bool changedSinceKnown(const std::string& path);
+    bool confirmReplacingChangedFile(const std::string& path);
+    void reloadChangedFile(wxCommandEvent& event);
+    void onActivate(wxActivateEvent& event);
+
+    std::string currentSlotBytes() const;
+    bool anyFieldEdited() const;
+    void rememberAppliedFields();
+    void rememberHeaderIfShown(std::size_t row, const std::string& text);
+    void reportUnappliedEdits();
+    bool saveUnsavedWork();
+    void onClose(wxCloseEvent& event);
+    void onFieldText(wxCommandEvent& event);
+
+    // The changed content last offered for reloading, so that a closed bar
+    // stays closed until the file changes again.
+    FileIdentity offeredReload;
 
     // A preset writes `value` into one game objects row; a missing row is
     // reported in the log window.

@@ -84,6 +84,7 @@ void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)
         if (textCtrls[i] != nullptr)
             *textCtrls[i] << static_cast<int>(slot.bagBonuses[i]);
     }
+    shown.rememberAll();
 }
 
 void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const

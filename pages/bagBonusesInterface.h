@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/shownTexts.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -31,4 +33,6 @@ public:
     std::vector<wxTextCtrl*> textCtrls;
     std::vector<wxStaticText*> staticTexts;
     std::size_t checkedCounters = 0;
+    // Which fields still show the current slot.
+    ShownTexts shown{textCtrls};
 };

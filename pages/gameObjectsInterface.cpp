@@ -101,6 +101,7 @@ void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
     appendInt(field(6), static_cast<int>(slot.objectValue6));
     appendInt(field(7), static_cast<int>(slot.objectValue7));
     appendInt(field(8), slot.rimCount);
+    shown.rememberAll();
 }
 
 void GameObjectsInterface::checkTextCtrl(GameSlotData& slot) const

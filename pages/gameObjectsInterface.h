@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/shownTexts.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -52,4 +54,6 @@ public:
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;
     std::vector<wxStaticText*> staticTexts;
+    // Which fields still show the current slot.
+    ShownTexts shown{textCtrls};
 };

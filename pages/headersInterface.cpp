@@ -72,6 +72,7 @@ void HeaderInterface::setTextCtrl(const GameSlotData& slot)
     clearIfNotEmpty(scoreAndCoins);
     appendIfNotEmpty(campaign, slot.campaignInfos);
     appendIfNotEmpty(scoreAndCoins, slot.scoreAndCoinsInfos);
+    shown.rememberAll();
 }
 
 void HeaderInterface::eraseTextCtrlContent(std::size_t row)

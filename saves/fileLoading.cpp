@@ -17,7 +17,7 @@ void reportUnopenable(wxTextCtrl& log, const std::string& path)
 }
 } // namespace
 
-void loadGameSlot(wxTextCtrl& log, GameSlotData& slot, const std::string& path)
+bool loadGameSlot(wxTextCtrl& log, GameSlotData& slot, const std::string& path)
 {
     // The throwing form of the query: a missing file is an answer, any other
     // failure (access, name too long) leaves this function as a filesystem error.
@@ -28,30 +28,32 @@ void loadGameSlot(wxTextCtrl& log, GameSlotData& slot, const std::string& path)
     if (!std::filesystem::exists(status))
     {
         log << toWide("The file '") << toWide(path) << toWide("' doesn't exist.\n");
-        return;
+        return false;
     }
     // Opening a FIFO would block until a writer comes, freezing the window, and a
     // device like /dev/zero never ends: only files and folders are worth opening.
     if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
     {
         reportUnopenable(log, path);
-        return;
+        return false;
     }
 
     std::ifstream in(path, std::ios::in);
     if (in.fail())
     {
         reportUnopenable(log, path);
-        return;
+        return false;
     }
     try
     {
         gameLoading::readDataFromFile(in, slot);
         log << toWide("Save file: '") << toWide(path) << toWide("' loaded with success !\n");
+        return true;
     }
     catch (const std::exception& error)
     {
         log << toWide("Error: couldn't load game save with path '") << toWide(path)
             << toWide("' , because: ") << toWide(error.what()) << toWide(" .\n");
     }
+    return false;
 }

@@ -53,7 +53,9 @@ public:
     }
 };
 
-std::string encodeSlot(const GameSlotData& slot)
+} // namespace
+
+std::string gameSaving::encodeSlot(const GameSlotData& slot)
 {
     SlotEncoder encoder;
     encoder.bytes.append(slotFormat::Magic, sizeof slotFormat::Magic);
@@ -62,6 +64,9 @@ std::string encodeSlot(const GameSlotData& slot)
     encoder.u32(slotFormat::crc32(encoder.bytes));
     return std::move(encoder.bytes);
 }
+
+namespace
+{
 
 std::string systemReason()
 {

@@ -27,7 +27,9 @@ TEST_F(FrameTest, MenuTreeHasItsLabelsInOrder)
 
     using Labels = std::vector<std::string>;
     const MenuBar& menus = frame->menuBar;
-    EXPECT_EQ(labelsOf(menus.savesMenu), (Labels{"Load game save", "Save game save"}));
+    // The fixed items first, then the commands added beside them.
+    EXPECT_EQ(labelsOf(menus.savesMenu),
+              (Labels{"Load game save", "Save game save", "Restore a backup"}));
     EXPECT_EQ(labelsOf(menus.setValuesMenu),
               (Labels{"Set skill level", "Set racket size", "Set rim even", "Set campaign type",
                       "Set headers strings"}));

@@ -1,0 +1,90 @@
+// A slot file that another program (the game, a second editor) rewrote while
+// the editor held it: the question before a save writes over it, and the bar
+// that offers to reload it.
+#include "frame/myFrame.h"
+
+#include "support/wideNarrow.h"
+
+#include <wx/infobar.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <exception>
+
+bool MyFrame::changedSinceKnown(const std::string& path)
+{
+    if (!openedFile.isFile(path))
+        return false;
+    try
+    {
+        return openedFile.changedOnDisk();
+    }
+    catch (const std::exception&)
+    {
+        // Unreadable now: its backup cannot be made either, so the save
+        // will stop before replacing it, and say why.
+        return false;
+    }
+}
+
+bool MyFrame::confirmReplacingChangedFile(const std::string& path)
+{
+    wxMessageDialog question(
+        this,
+        toWide("'" + path +
+               "' was changed by another program (the game?) since the editor loaded or saved "
+               "it.\n\nReplace it anyway? The current file will be kept as a backup in '" +
+               backupsFolder().string() + "'."),
+        toWide("Slot file changed on disk"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    question.SetYesNoLabels("&Replace it", "&Don't save");
+    if (question.ShowModal() == wxID_YES)
+        return true;
+    *logWindow << toWide("The save to '" + path +
+                         "' was cancelled: the file was changed by another program since the "
+                         "editor loaded or saved it.\n");
+    return false;
+}
+
+void MyFrame::onActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive() || !openedFile.known())
+        return;
+    FileIdentity now;
+    bool changed = false;
+    try
+    {
+        changed = openedFile.changedOnDisk();
+        now = identifyFile(openedFile.path());
+    }
+    catch (const std::exception&)
+    {
+        return;
+    }
+    if (!changed)
+    {
+        if (changedFileBar->IsShown())
+            changedFileBar->Dismiss();
+        return;
+    }
+    // Offered once per change: a bar the user closed stays closed until the
+    // file changes again.
+    if (now.sameContent(offeredReload))
+        return;
+    offeredReload = now;
+    changedFileBar->ShowMessage(toWide("'" + openedFile.path().filename().string() +
+                                       "' was changed by another program since the editor "
+                                       "loaded or saved it."),
+                                wxICON_INFORMATION);
+}
+
+void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
+{
+    changedFileBar->Dismiss();
+    if (!openedFile.known())
+        return;
+    // Taken first: saving unsaved work elsewhere would make that the open file.
+    const std::string path = openedFile.path().string();
+    if (confirmUnsavedWork())
+        loadSlotFromPath(path);
+}

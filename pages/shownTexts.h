@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+#include <wx/string.h>
+
+class wxTextCtrl;
+
+// What a page last showed of the current slot in each of its fields. A field
+// whose text differs from it holds an edit that is not in the current slot:
+// typed, or put there by a preset, and not applied yet.
+//
+// The page remembers a field whenever it fills it from the slot, and the frame
+// whenever the slot takes the field's text (applying the fields, regenerating
+// a header string).
+class ShownTexts
+{
+public:
+    // `fields` is the page's own list of fields; it must outlive this object.
+    explicit ShownTexts(const std::vector<wxTextCtrl*>& fields);
+
+    // The fields show the current slot as they are now.
+    void rememberAll();
+    void remember(std::size_t row);
+
+    // Whether the field of `row` holds text that is not in the current slot. A
+    // row that was never remembered counts as edited; a missing row as not.
+    bool edited(std::size_t row) const;
+    std::vector<std::size_t> editedRows() const;
+    bool anyEdited() const;
+
+private:
+    const std::vector<wxTextCtrl*>& fields;
+    std::vector<wxString> texts;
+    std::vector<bool> known;
+};

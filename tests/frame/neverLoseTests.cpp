@@ -1,0 +1,418 @@
+#include "frameFixture.h"
+
+#include "gameSave/gameLoading.h"
+#include "gameSave/gameSaving.h"
+#include "saves/slotBackups.h"
+#include "support/wideNarrow.h"
+
+#include "dialogAnswers.h"
+
+#include <wx/infobar.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The game writes its slots to a new file renamed over the old one.
+void gameWrites(const fs::path& file, const std::string& bytes)
+{
+    const fs::path fresh = file.string() + ".new";
+    writeFile(fresh, bytes);
+    fs::rename(fresh, file);
+}
+
+// Answers the file dialog of "Restore a backup" after checking where it opened.
+class ExpectRestoreDialog : public ExpectFilePath
+{
+public:
+    ExpectRestoreDialog(const fs::path& folder, const fs::path& choice)
+        : ExpectFilePath(toWide(choice.string())), folder(folder)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        EXPECT_EQ(toNarrow(dialog->GetMessage()), "Restore a backup");
+        EXPECT_EQ(fs::path(toNarrow(dialog->GetDirectory())), folder);
+        return ExpectFilePath::OnInvoked(dialog);
+    }
+
+private:
+    fs::path folder;
+};
+
+class NeverLoseTest : public FrameTest
+{
+protected:
+    void load(const fs::path& file)
+    {
+        wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(file.string())));
+    }
+    void save(const fs::path& file)
+    {
+        wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(file.string())));
+    }
+    wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
+    GameSlotData& slot() const { return frame->slotData.slot; }
+    fs::path backupsFolder() const
+    {
+        return tempRoot / "xdg" / CompanyName / GameName / BackupsDirectory;
+    }
+    std::vector<SlotBackup> backupsOf(const std::string& slotName) const
+    {
+        return SlotBackups(backupsFolder()).list(slotName);
+    }
+    std::string title() const { return toNarrow(frame->GetTitle()); }
+    // Sends the close request that a window manager (or, unrefusable, a
+    // logout) sends. True when the window closed; a fresh window then stands
+    // in its place, as after a new start.
+    bool requestClose(bool canVeto = true)
+    {
+        wxCloseEvent event(wxEVT_CLOSE_WINDOW, frame->GetId());
+        event.SetEventObject(frame);
+        event.SetCanVeto(canVeto);
+        frame->ProcessWindowEvent(event);
+        const bool closed = wxPendingDelete.Member(frame);
+        EXPECT_EQ(closed, !event.GetVeto());
+        if (closed)
+        {
+            closedLog = toNarrow(frame->logWindow->GetValue());
+            wxTheApp->ProcessIdle();
+            frame = new MyFrame(*startData);
+            frame->Show(true);
+        }
+        return closed;
+    }
+    // The log of the last window that closed.
+    std::string closedLog;
+    // Typing sends a text event, as the keyboard does.
+    static void typeIn(wxTextCtrl* field, const std::string& text)
+    {
+        field->SetValue(toWide(text));
+    }
+    void activate()
+    {
+        wxActivateEvent event(wxEVT_ACTIVATE, true, frame->GetId());
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(NeverLoseTest, SavingOverAFileKeepsItsFormerBytesAndNamesTheBackup)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = bytesOf(sample);
+    load(sample);
+    slot().objectValue3 += 100;
+
+    const std::size_t mark = logMark();
+    save(sample);
+
+    const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups.front().path.parent_path(), backupsFolder());
+    EXPECT_EQ(bytesOf(backups.front().path), former);
+    EXPECT_EQ(logSince(mark), "Slot saves with success in '" + sample.string() +
+                                  "' file.\nThe former file was kept as '" +
+                                  backups.front().path.string() + "'.\n");
+    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+    // Nothing lands among the game's slots.
+    EXPECT_EQ(std::distance(fs::directory_iterator(savesFolder()), fs::directory_iterator()), 1);
+
+    // The editor's own save followed by another: no question (an unexpected
+    // dialog fails the test), and a backup of what the first save wrote.
+    slot().objectValue3 += 1;
+    const std::string firstSave = bytesOf(sample);
+    save(sample);
+    ASSERT_EQ(backupsOf("gameInProgress.save").size(), 2u);
+    EXPECT_EQ(bytesOf(backupsOf("gameInProgress.save").front().path), firstSave);
+}
+
+TEST_F(NeverLoseTest, TwentyFiveSavesLeaveTheTwentyNewestBackups)
+{
+    const fs::path file = copySample("newGame.save");
+    load(file);
+    std::vector<std::string> written;
+    for (int i = 0; i < 25; ++i)
+    {
+        written.push_back(bytesOf(file));
+        slot().objectValue3 = static_cast<std::uint32_t>(1000 + i);
+        save(file);
+    }
+    const std::vector<SlotBackup> backups = backupsOf("newGame.save");
+    ASSERT_EQ(backups.size(), 20u);
+    for (std::size_t i = 0; i < backups.size(); ++i)
+        EXPECT_EQ(bytesOf(backups[i].path), written[24 - i]) << "backup " << i;
+}
+
+TEST_F(NeverLoseTest, WithoutABackupNothingIsReplaced)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = bytesOf(sample);
+    load(sample);
+    slot().objectValue3 += 100;
+    // A file where the backups folder belongs: not even root can make it.
+    writeFile(backupsFolder(), "in the way");
+
+    const std::size_t mark = logMark();
+    save(sample);
+
+    const std::string line = logSince(mark);
+    const std::string expected = "Error while saving file: '" + sample.string() +
+                                 "' was not replaced, because its former content couldn't be "
+                                 "kept as a backup: ";
+    EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+    EXPECT_NE(line.find(backupsFolder().string()), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+    EXPECT_EQ(bytesOf(sample), former);
+    EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
+}
+
+TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string original = bytesOf(sample);
+    load(sample);
+    slot().objectValue3 += 100; // a bad edit
+    save(sample);
+    const std::string badEdit = bytesOf(sample);
+    const fs::path backup = backupsOf("gameInProgress.save").front().path;
+
+    const std::size_t mark = logMark();
+    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backupsFolder(), backup));
+    EXPECT_EQ(logSince(mark), "Save file: '" + backup.string() + "' loaded with success !\n");
+    EXPECT_EQ(text(object(3)), std::to_string(slot().objectValue3));
+    EXPECT_EQ(title(), backup.filename().string() + " - Saves editor");
+
+    save(sample);
+    EXPECT_EQ(bytesOf(sample), original);
+    const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(bytesOf(backups.front().path), badEdit);
+    EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+}
+
+TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    slot().objectValue3 += 100;
+    GameSlotData progress;
+    progress.objectValue3 = 4242;
+    const std::string gameVersion = gameSaving::encodeSlot(progress);
+    gameWrites(sample, gameVersion);
+
+    // "No", the default: nothing written, one line says why.
+    std::size_t mark = logMark();
+    wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(bytesOf(sample), gameVersion);
+    EXPECT_EQ(logSince(mark), "The save to '" + sample.string() +
+                                  "' was cancelled: the file was changed by another program "
+                                  "since the editor loaded or saved it.\n");
+    EXPECT_TRUE(backupsOf("gameInProgress.save").empty());
+
+    // "Yes": replaced, and the game's version kept as a backup.
+    mark = logMark();
+    wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
+                  wxExpectModal<wxMessageDialog>(wxID_YES));
+    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+    const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(bytesOf(backups.front().path), gameVersion);
+    EXPECT_EQ(logSince(mark).rfind("Slot saves with success in '", 0), 0u);
+
+    // The answer is remembered with the file: the next save asks nothing.
+    slot().objectValue3 += 1;
+    save(sample);
+}
+
+TEST_F(NeverLoseTest, IdenticalBytesRewrittenAreNoChange)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    gameWrites(sample, bytesOf(sample));
+    fs::last_write_time(sample, fs::last_write_time(sample) + std::chrono::seconds(5));
+
+    activate();
+    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    slot().objectValue3 += 100;
+    save(sample); // no question
+    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+}
+
+TEST_F(NeverLoseTest, ActivationOffersToReloadAChangedFile)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    activate();
+    EXPECT_FALSE(frame->changedFileBar->IsShown());
+
+    GameSlotData progress;
+    progress.objectValue3 = 4242;
+    gameWrites(sample, gameSaving::encodeSlot(progress));
+    activate();
+    ASSERT_TRUE(frame->changedFileBar->IsShown());
+
+    const std::size_t mark = logMark();
+    wxCommandEvent reload(wxEVT_BUTTON, ReloadChangedFileId);
+    reload.SetEventObject(frame->changedFileBar);
+    frame->changedFileBar->ProcessWindowEvent(reload);
+    EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
+    EXPECT_EQ(text(object(3)), "4242");
+    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    activate();
+    EXPECT_FALSE(frame->changedFileBar->IsShown());
+}
+
+TEST_F(NeverLoseTest, ASaveNamesTheFieldsWhoseEditsAreNotInTheFile)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    ASSERT_NE(slot().skillLevel, 0u);
+    choose(SkillEasyId);
+    typeIn(frame->bagBonusesPage.textCtrls.at(1), "77");
+
+    const std::size_t mark = logMark();
+    save(sample);
+    const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
+    // The former bytes equal what is written: the newest backup stays as is.
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(logSince(mark), "Slot saves with success in '" + sample.string() +
+                                  "' file.\nThe former file was kept as '" +
+                                  backups.front().path.string() +
+                                  "'.\nNot in the file: the edits in 'Skill level', 'Wide racket', "
+                                  "which were not applied; choose \"Set slot infos before "
+                                  "saving\" (menu Checking) to apply them, then save again.\n");
+    EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
+
+    choose(SetSlotInfosId);
+    const std::size_t applied = logMark();
+    save(sample);
+    EXPECT_EQ(logSince(applied).find("Not in the file"), std::string::npos);
+    EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+}
+
+TEST_F(NeverLoseTest, TheTitleNamesTheFileAndMarksUnsavedWork)
+{
+    EXPECT_EQ(title(), "Saves editor");
+    typeIn(object(3), "12");
+    EXPECT_EQ(title(), "Saves editor");
+
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+
+    const std::string shown = text(object(3));
+    typeIn(object(3), "999");
+    EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
+    typeIn(object(3), shown);
+    EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+
+    typeIn(object(3), "999");
+    choose(SetSlotInfosId);
+    EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
+
+    const fs::path copy = savesFolder() / "copy.save";
+    save(copy);
+    EXPECT_EQ(title(), "copy.save - Saves editor");
+
+    // A header command changes the slot and shows it.
+    choose(ScoreHeaderId);
+    EXPECT_EQ(title(), "copy.save* - Saves editor");
+    EXPECT_FALSE(frame->headerPage.shown.edited(1));
+}
+
+TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
+{
+    // A fresh start, a load, a save: nothing to ask (a dialog would fail the test).
+    EXPECT_TRUE(frame->confirmUnsavedWork());
+    EXPECT_TRUE(requestClose());
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    EXPECT_TRUE(requestClose());
+    load(sample);
+    slot().objectValue3 += 1;
+    save(sample);
+    EXPECT_TRUE(frame->confirmUnsavedWork());
+    EXPECT_TRUE(requestClose());
+
+    // An edit in a fresh window: cancel keeps it, through the real Close() too.
+    typeIn(object(3), "999");
+    bool closes = true;
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_FALSE(closes);
+    wxTEST_DIALOG(closes = frame->Close(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_FALSE(closes);
+    EXPECT_FALSE(wxPendingDelete.Member(frame));
+    EXPECT_EQ(text(object(3)), "999");
+    wxTEST_DIALOG(EXPECT_FALSE(frame->confirmUnsavedWork()),
+                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    wxTEST_DIALOG(EXPECT_TRUE(frame->confirmUnsavedWork()),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_TRUE(closes);
+
+    // A slot changed by a header command, no field edited: asks as well.
+    choose(CampaignHeaderId);
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_FALSE(closes);
+    // A logout that cannot be refused is not asked.
+    EXPECT_TRUE(requestClose(false));
+}
+
+TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = bytesOf(sample);
+    load(sample);
+    typeIn(object(3), "31337");
+
+    bool closes = false;
+    const std::size_t mark = logMark();
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES),
+                  ExpectFilePath(toWide(sample.string())));
+    EXPECT_TRUE(closes);
+    GameSlotData written;
+    std::ifstream in(sample);
+    gameLoading::readDataFromFile(in, written);
+    EXPECT_EQ(written.objectValue3, 31337u);
+    ASSERT_EQ(backupsOf("gameInProgress.save").size(), 1u);
+    EXPECT_EQ(bytesOf(backupsOf("gameInProgress.save").front().path), former);
+    const std::string closing = closedLog.substr(mark);
+    EXPECT_EQ(closing.rfind("Assignations to slot data done with success !\n"
+                            "Slot saves with success in '",
+                            0),
+              0u)
+        << closing;
+
+    // A field that does not read: its error, and the window stays.
+    typeIn(object(3), "seven");
+    const std::size_t failed = logMark();
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES));
+    EXPECT_FALSE(closes);
+    EXPECT_EQ(logSince(failed).rfind("Error: exception thrown while processing assignation", 0),
+              0u);
+
+    // Cancelling the save dialog keeps the window too.
+    typeIn(object(3), "8");
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES),
+                  ExpectFilePath("", wxID_CANCEL));
+    EXPECT_FALSE(closes);
+}
+} // namespace
