@@ -167,11 +167,12 @@ void MyFrame::setCurrentValuesToSlot()
     try
     {
         runAssignations(slotData.slot);
-        rememberAppliedFields();
+        rememberAppliedFields(true);
         *logWindow << toWide("Assignations to slot data done with success !\n");
     }
     catch (const std::exception& error)
     {
+        rememberAppliedFields(false);
         *logWindow << toWide("Error: exception thrown while processing assignation from "
                              "wxTextCtrls values with 'SaveSlotInfos' data: ")
                    << toWide(error.what()) << toWide(" .\n");

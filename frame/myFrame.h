@@ -120,7 +120,9 @@ private:
 
     std::string currentSlotBytes() const;
     bool anyFieldEdited() const;
-    void rememberAppliedFields();
+    // After applying the fields: all of them show the slot now, or, when the
+    // apply stopped at a field, those it stored before.
+    void rememberAppliedFields(bool whole);
     void rememberHeaderIfShown(std::size_t row, const std::string& text);
     void reportUnappliedEdits();
     bool saveUnsavedWork();

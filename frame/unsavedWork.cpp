@@ -4,12 +4,14 @@
 #include "frame/myFrame.h"
 
 #include "gameSave/gameSaving.h"
+#include "pages/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace
@@ -95,11 +97,34 @@ void MyFrame::reportUnappliedEdits()
                          "(menu Checking) to apply them, then save again.\n");
 }
 
-void MyFrame::rememberAppliedFields()
+void MyFrame::rememberAppliedFields(bool whole)
 {
-    headerPage.shown.rememberAll();
-    gameObjectsPage.shown.rememberAll();
-    bagBonusesPage.shown.rememberAll();
+    if (whole)
+    {
+        headerPage.shown.rememberAll();
+        gameObjectsPage.shown.rememberAll();
+        bagBonusesPage.shown.rememberAll();
+        return;
+    }
+    // A failed apply stored, in runAssignations' order, every field before the
+    // first one that does not read (or the first row a short page lacks).
+    const auto storedUpTo = [](auto& page, std::size_t rows)
+    {
+        for (std::size_t row = 0; row < rows; ++row)
+        {
+            if (row >= page.textCtrls.size() || page.verdictOf(row).state == FieldState::Error)
+                return false;
+            page.shown.remember(row);
+        }
+        return true;
+    };
+    constexpr std::size_t HeaderRows = 2;
+    constexpr std::size_t GameObjectRows = 9;
+    if (storedUpTo(headerPage, HeaderRows) && storedUpTo(gameObjectsPage, GameObjectRows))
+    {
+        storedUpTo(bagBonusesPage,
+                   std::min(bagBonusesPage.textCtrls.size(), slotData.slot.bagBonuses.size()));
+    }
 }
 
 bool MyFrame::confirmUnsavedWork()

@@ -328,6 +328,20 @@ TEST_F(NeverLoseTest, TheTitleNamesTheFileAndMarksUnsavedWork)
     choose(SetSlotInfosId);
     EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
 
+    // An apply that stops at a field stored the ones before it: they show the
+    // slot now, the failing one and those after it do not.
+    typeIn(frame->headerPage.textCtrls.at(1), "Score: 5 - Coins: 6");
+    typeIn(object(4), "seven");
+    typeIn(object(6), "66");
+    choose(SetSlotInfosId);
+    EXPECT_FALSE(frame->headerPage.shown.edited(1));
+    EXPECT_FALSE(frame->gameObjectsPage.shown.edited(3));
+    EXPECT_TRUE(frame->gameObjectsPage.shown.edited(4));
+    EXPECT_TRUE(frame->gameObjectsPage.shown.edited(6));
+    typeIn(object(4), "1.5");
+    choose(SetSlotInfosId);
+    EXPECT_TRUE(frame->editedFieldLabels().empty());
+
     const fs::path copy = savesFolder() / "copy.save";
     save(copy);
     EXPECT_EQ(title(), "copy.save - Saves editor");
