@@ -193,7 +193,17 @@ TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
     const std::string badEdit = bytesOf(sample);
     const fs::path backup = backupsOf("gameInProgress.save").front().path;
 
-    const std::size_t mark = logMark();
+    // Unsaved work is not dropped by a restore without asking.
+    const std::string edit = std::to_string(slot().racketSize + 1);
+    typeIn(object(5), edit);
+    std::size_t mark = logMark();
+    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backupsFolder(), backup),
+                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_EQ(logSince(mark), "");
+    EXPECT_EQ(text(object(5)), edit);
+    typeIn(object(5), std::to_string(slot().racketSize));
+
+    mark = logMark();
     wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backupsFolder(), backup));
     EXPECT_EQ(logSince(mark), "Save file: '" + backup.string() + "' loaded with success !\n");
     EXPECT_EQ(text(object(3)), std::to_string(slot().objectValue3));
