@@ -32,6 +32,16 @@ MyFrame::MyFrame(AppStartData& startData)
     SetSizer(mainSizer);
     SetMenuBar(menuBar.bar);
     bindMenuBar();
+    // The marks of the fields are drawn from the theme's colours: a new theme
+    // needs new marks, or light tints would stay behind light text.
+    Bind(wxEVT_SYS_COLOUR_CHANGED,
+         [this](wxSysColourChangedEvent& event)
+         {
+             headerPage.showVerdicts();
+             gameObjectsPage.showVerdicts();
+             bagBonusesPage.showVerdicts();
+             event.Skip();
+         });
     logPrefPathStatus();
     atStartLogging(startData);
     setWidgetsWithLoadedSlot();

@@ -108,3 +108,9 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
     return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)},
                       toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
 }
+
+void BagBonusesInterface::showVerdicts()
+{
+    for (std::size_t row = 0; row < textCtrls.size(); ++row)
+        showVerdict(textCtrls[row], verdictOf(row));
+}

@@ -28,6 +28,8 @@ public:
     // many rows as a new record has counters (checkedCounters); the rows after
     // them are never read and always fine.
     FieldVerdict verdictOf(std::size_t row) const;
+    // Shows every field's verdict again, for mark colours of a new theme.
+    void showVerdicts();
 
     wxScrolledWindow* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

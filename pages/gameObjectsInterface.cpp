@@ -189,3 +189,9 @@ std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
     }
     return warnings;
 }
+
+void GameObjectsInterface::showVerdicts()
+{
+    for (std::size_t row = 0; row < textCtrls.size(); ++row)
+        showVerdict(textCtrls[row], verdictOf(row));
+}

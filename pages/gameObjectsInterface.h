@@ -48,6 +48,8 @@ public:
 
     // What checking row `row` would say, with the game's range of its value.
     FieldVerdict verdictOf(std::size_t row) const;
+    // Shows every field's verdict again, for mark colours of a new theme.
+    void showVerdicts();
     // The rows that read without error to a value the game does not use, in row order.
     std::vector<RangeWarning> rangeWarnings() const;
 

@@ -102,3 +102,9 @@ FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
     // Only the emptiness counts: the text itself is copied as it is.
     return judgeField(rule, "", textCtrls[row]->IsEmpty());
 }
+
+void HeaderInterface::showVerdicts()
+{
+    for (std::size_t row = 0; row < textCtrls.size(); ++row)
+        showVerdict(textCtrls[row], verdictOf(row));
+}

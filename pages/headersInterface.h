@@ -37,6 +37,8 @@ public:
     // What checking row `row` under its name would say; rows beyond the two
     // header strings are never read and always fine.
     FieldVerdict verdictOf(std::size_t row) const;
+    // Shows every field's verdict again, for mark colours of a new theme.
+    void showVerdicts();
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

@@ -238,6 +238,22 @@ TEST_F(LiveCheck, CheckingWhileTypingLeavesTextAndCursorAlone)
     EXPECT_EQ(to, 3);
 }
 
+TEST_F(LiveCheck, ANewThemeRedrawsTheMarks)
+{
+    typeKeys(object(3), "seven");
+    typeKeys(bonus(1), "");
+    typeKeys(object(2), "3");
+    // Marks left from a theme that is gone.
+    for (wxTextCtrl* field : {object(3), bonus(1), object(2)})
+        field->SetBackgroundColour(wxColour(1, 2, 3));
+    wxSysColourChangedEvent themeChanged;
+    frame->ProcessWindowEvent(themeChanged);
+    EXPECT_EQ(stateName(shownState(object(3))), std::string("error"));
+    EXPECT_EQ(stateName(shownState(bonus(1))), std::string("error"));
+    EXPECT_EQ(stateName(shownState(object(2))), std::string("warning"));
+    EXPECT_EQ(stateName(shownState(object(4))), std::string("fine"));
+}
+
 // Also run with GTK_THEME=Adwaita:dark (a test of its own in CTest).
 TEST_F(LiveCheck, MarksKeepTheTextReadableInTheCurrentTheme)
 {
