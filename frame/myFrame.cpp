@@ -37,9 +37,9 @@ MyFrame::MyFrame(AppStartData& startData)
     Bind(wxEVT_SYS_COLOUR_CHANGED,
          [this](wxSysColourChangedEvent& event)
          {
-             headerPage.showVerdicts();
-             gameObjectsPage.showVerdicts();
-             bagBonusesPage.showVerdicts();
+             headerPage.showAllMarks();
+             gameObjectsPage.showAllMarks();
+             bagBonusesPage.showAllMarks();
              event.Skip();
          });
     logPrefPathStatus();

@@ -35,6 +35,7 @@ BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks
       checkedCounters(GameSlotData().bagBonuses.size())
 {
     createInterface(texts);
+    shown.onRemembered = [this](std::size_t row) { showMarks(row); };
     notebook->AddPage(panel, "Bag bonuses", false);
 }
 
@@ -48,9 +49,9 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
                                               pageGrid::FieldSize, 0);
         textCtrls.push_back(textCtrl);
         textCtrl->Bind(wxEVT_TEXT,
-                       [this, i, textCtrl](wxCommandEvent& event)
+                       [this, i](wxCommandEvent& event)
                        {
-                           showVerdict(textCtrl, verdictOf(i));
+                           showMarks(i);
                            event.Skip();
                        });
     }
@@ -109,8 +110,16 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
                       toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
 }
 
-void BagBonusesInterface::showVerdicts()
+void BagBonusesInterface::showMarks(std::size_t row)
+{
+    if (row >= textCtrls.size())
+        return;
+    showVerdict(textCtrls[row], verdictOf(row));
+    showEdited(textCtrls[row], shown.edited(row));
+}
+
+void BagBonusesInterface::showAllMarks()
 {
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
-        showVerdict(textCtrls[row], verdictOf(row));
+        showMarks(row);
 }

@@ -28,8 +28,11 @@ public:
     // many rows as a new record has counters (checkedCounters); the rows after
     // them are never read and always fine.
     FieldVerdict verdictOf(std::size_t row) const;
-    // Shows every field's verdict again, for mark colours of a new theme.
-    void showVerdicts();
+    // Shows on the field of `row` its verdict and whether it holds an edit
+    // (`shown`); every change of its text and every remembering calls it.
+    void showMarks(std::size_t row);
+    // The same for every field, for mark colours of a new theme.
+    void showAllMarks();
 
     wxScrolledWindow* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

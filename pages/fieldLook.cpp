@@ -4,6 +4,7 @@
 #include "pages/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
+#include <wx/font.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -74,4 +75,15 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict)
     showBackground(field, background);
     // The reasons quote the field's text, which came from the field through the same conversion.
     showToolTip(field, toWide(verdictText(verdict)));
+}
+
+void showEdited(wxTextCtrl* field, bool edited)
+{
+    if (field == nullptr)
+        return;
+    const wxFont font = field->GetFont();
+    const bool bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
+    if (bold == edited)
+        return;
+    field->SetFont(edited ? font.Bold() : font.GetBaseFont());
 }

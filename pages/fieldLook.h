@@ -21,3 +21,7 @@ FieldMarkColours themeFieldMarkColours();
 // what differs from what the field already shows, and never its text, its
 // insertion point or its selection.
 void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict);
+
+// Shows whether `field` holds an edit not yet in the slot: its text in bold,
+// which reads in any theme and leaves the colours to the verdict.
+void showEdited(wxTextCtrl* field, bool edited);

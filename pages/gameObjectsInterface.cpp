@@ -57,6 +57,7 @@ GameObjectsInterface::GameObjectsInterface(wxNotebook* notebook, const TextsBloc
     : panel{new wxPanel(notebook)}
 {
     createInterface(texts);
+    shown.onRemembered = [this](std::size_t row) { showMarks(row); };
     notebook->AddPage(panel, "Game objects", false);
 }
 
@@ -70,9 +71,9 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
                                               pageGrid::FieldSize, 0);
         textCtrls.push_back(textCtrl);
         textCtrl->Bind(wxEVT_TEXT,
-                       [this, i, textCtrl](wxCommandEvent& event)
+                       [this, i](wxCommandEvent& event)
                        {
-                           showVerdict(textCtrl, verdictOf(i));
+                           showMarks(i);
                            event.Skip();
                        });
     }
@@ -190,8 +191,16 @@ std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
     return warnings;
 }
 
-void GameObjectsInterface::showVerdicts()
+void GameObjectsInterface::showMarks(std::size_t row)
+{
+    if (row >= textCtrls.size())
+        return;
+    showVerdict(textCtrls[row], verdictOf(row));
+    showEdited(textCtrls[row], shown.edited(row));
+}
+
+void GameObjectsInterface::showAllMarks()
 {
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
-        showVerdict(textCtrls[row], verdictOf(row));
+        showMarks(row);
 }

@@ -48,8 +48,11 @@ public:
 
     // What checking row `row` would say, with the game's range of its value.
     FieldVerdict verdictOf(std::size_t row) const;
-    // Shows every field's verdict again, for mark colours of a new theme.
-    void showVerdicts();
+    // Shows on the field of `row` its verdict and whether it holds an edit
+    // (`shown`); every change of its text and every remembering calls it.
+    void showMarks(std::size_t row);
+    // The same for every field, for mark colours of a new theme.
+    void showAllMarks();
     // The rows that read without error to a value the game does not use, in row order.
     std::vector<RangeWarning> rangeWarnings() const;
 

@@ -40,6 +40,7 @@ HeaderInterface::HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts)
     : panel{new wxPanel(notebook)}
 {
     createInterface(texts);
+    shown.onRemembered = [this](std::size_t row) { showMarks(row); };
     notebook->AddPage(panel, "Game save headers", false);
 }
 
@@ -54,9 +55,9 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
             new wxTextCtrl(panel, wxID_ANY, "string", wxPoint(240, top), wxSize(384, 24), 0);
         textCtrls.push_back(textCtrl);
         textCtrl->Bind(wxEVT_TEXT,
-                       [this, i, textCtrl](wxCommandEvent& event)
+                       [this, i](wxCommandEvent& event)
                        {
-                           showVerdict(textCtrl, verdictOf(i));
+                           showMarks(i);
                            event.Skip();
                        });
     }
@@ -103,8 +104,16 @@ FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
     return judgeField(rule, "", textCtrls[row]->IsEmpty());
 }
 
-void HeaderInterface::showVerdicts()
+void HeaderInterface::showMarks(std::size_t row)
+{
+    if (row >= textCtrls.size())
+        return;
+    showVerdict(textCtrls[row], verdictOf(row));
+    showEdited(textCtrls[row], shown.edited(row));
+}
+
+void HeaderInterface::showAllMarks()
 {
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
-        showVerdict(textCtrls[row], verdictOf(row));
+        showMarks(row);
 }

@@ -37,8 +37,11 @@ public:
     // What checking row `row` under its name would say; rows beyond the two
     // header strings are never read and always fine.
     FieldVerdict verdictOf(std::size_t row) const;
-    // Shows every field's verdict again, for mark colours of a new theme.
-    void showVerdicts();
+    // Shows on the field of `row` its verdict and whether it holds an edit
+    // (`shown`); every change of its text and every remembering calls it.
+    void showMarks(std::size_t row);
+    // The same for every field, for mark colours of a new theme.
+    void showAllMarks();
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

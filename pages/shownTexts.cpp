@@ -21,6 +21,8 @@ void ShownTexts::remember(std::size_t row)
     }
     texts[row] = fields[row]->GetValue();
     known[row] = true;
+    if (onRemembered)
+        onRemembered(row);
 }
 
 bool ShownTexts::edited(std::size_t row) const

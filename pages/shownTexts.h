@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 #include <wx/string.h>
 
@@ -28,6 +29,10 @@ public:
     bool edited(std::size_t row) const;
     std::vector<std::size_t> editedRows() const;
     bool anyEdited() const;
+
+    // Called with the row each time a field is remembered, so that whatever
+    // shows the edited state follows it without a change of text.
+    std::function<void(std::size_t row)> onRemembered;
 
 private:
     const std::vector<wxTextCtrl*>& fields;

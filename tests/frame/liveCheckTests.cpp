@@ -7,12 +7,14 @@
 #include "pages/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
+#include <wx/font.h>
 #include <wx/settings.h>
 
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -236,6 +238,84 @@ TEST_F(LiveCheck, CheckingWhileTypingLeavesTextAndCursorAlone)
     EXPECT_EQ(text(field), "a1x2");
     EXPECT_EQ(from, 1);
     EXPECT_EQ(to, 3);
+}
+
+namespace
+{
+bool shownBold(const wxTextCtrl* field)
+{
+    return field->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
+}
+
+// Every field of every page shows in bold exactly when its page's state holds
+// it as edited.
+void expectEditedMarksFollowTheState(const MyFrame& frame)
+{
+    const struct
+    {
+        const char* page;
+        const std::vector<wxTextCtrl*>& fields;
+        const ShownTexts& shown;
+    } pages[] = {
+        {"header", frame.headerPage.textCtrls, frame.headerPage.shown},
+        {"game objects", frame.gameObjectsPage.textCtrls, frame.gameObjectsPage.shown},
+        {"bag bonuses", frame.bagBonusesPage.textCtrls, frame.bagBonusesPage.shown},
+    };
+    for (const auto& page : pages)
+    {
+        for (std::size_t row = 0; row < page.fields.size(); ++row)
+        {
+            EXPECT_EQ(shownBold(page.fields[row]), page.shown.edited(row))
+                << page.page << " row " << row;
+        }
+    }
+}
+} // namespace
+
+TEST_F(LiveCheck, EditedFieldsAreBoldUntilAppliedOrRefilled)
+{
+    expectEditedMarksFollowTheState(*frame);
+    EXPECT_FALSE(shownBold(object(3)));
+
+    const std::string coins = text(object(3));
+    typeKeys(object(3), "seven");
+    typeKeys(header(0), "my campaign");
+    typeKeys(bonus(4), "12");
+    EXPECT_TRUE(shownBold(object(3)));
+    EXPECT_TRUE(shownBold(header(0)));
+    EXPECT_TRUE(shownBold(bonus(4)));
+    expectEditedMarksFollowTheState(*frame);
+
+    // The slot's own text typed back is no edit.
+    typeKeys(object(3), coins);
+    EXPECT_FALSE(shownBold(object(3)));
+
+    // A preset is an edit until it is applied; the new game's skill is medium.
+    choose(SkillMediumId);
+    EXPECT_FALSE(shownBold(object(2)));
+    choose(SkillHardId);
+    EXPECT_TRUE(shownBold(object(2)));
+    expectEditedMarksFollowTheState(*frame);
+
+    // Applying puts every field into the slot.
+    choose(SetSlotInfosId);
+    for (wxTextCtrl* field : {object(2), header(0), bonus(4)})
+        EXPECT_FALSE(shownBold(field));
+    expectEditedMarksFollowTheState(*frame);
+
+    // A header command puts its string into the slot and its field.
+    typeKeys(header(1), "old score");
+    EXPECT_TRUE(shownBold(header(1)));
+    choose(ScoreHeaderId);
+    EXPECT_FALSE(shownBold(header(1)));
+
+    // Loading refills every field from the new slot.
+    typeKeys(object(5), "1");
+    typeKeys(bonus(0), "seven");
+    frame->loadSlotFromPath(copySample("gameInProgress.save").string());
+    for (wxTextCtrl* field : {object(5), bonus(0)})
+        EXPECT_FALSE(shownBold(field));
+    expectEditedMarksFollowTheState(*frame);
 }
 
 TEST_F(LiveCheck, ANewThemeRedrawsTheMarks)
