@@ -151,7 +151,7 @@ void GameObjectsInterface::setSlotData(double& value, wxTextCtrl* textCtrl) cons
 {
     if (textCtrl == nullptr || textCtrl->IsEmpty())
         throwNullTextCtrlPtrException();
-    value = readReal(toNarrow(textCtrl->GetValue()));
+    value = readRealOver(toNarrow(textCtrl->GetValue()), value);
 }
 
 void GameObjectsInterface::setSizeSlotData(unsigned long long& value, wxTextCtrl* textCtrl) const

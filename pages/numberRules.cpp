@@ -1,6 +1,7 @@
 #include "pages/numberRules.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -101,6 +102,56 @@ std::size_t realNumberLength(const std::string& text, std::size_t start)
     }
     return pos - start;
 }
+
+bool matchesNoCase(const std::string& text, std::size_t pos, const char* word)
+{
+    for (; *word != '\0'; ++pos, ++word)
+    {
+        if (pos >= text.size() || (text[pos] | 0x20) != *word)
+            return false;
+    }
+    return true;
+}
+
+bool isNanCharacter(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Length of the infinity or NaN that "%f" writes ("inf", "-nan"), in any
+// case, with the longer spellings strtod also takes ("infinity", "nan(...)").
+// 0 when text[start..] holds neither; `value` receives the value read.
+std::size_t specialValueLength(const std::string& text, std::size_t start, double& value)
+{
+    std::size_t pos = start;
+    const bool negative = pos < text.size() && text[pos] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    if (matchesNoCase(text, pos, "inf"))
+    {
+        pos += matchesNoCase(text, pos, "infinity") ? 8 : 3;
+        value = std::numeric_limits<double>::infinity();
+    }
+    else if (matchesNoCase(text, pos, "nan"))
+    {
+        pos += 3;
+        // "nan(chars)" counts only with its closing parenthesis, as for strtod.
+        std::size_t close = pos;
+        if (close < text.size() && text[close] == '(')
+        {
+            ++close;
+            while (close < text.size() && isNanCharacter(text[close]))
+                ++close;
+            if (close < text.size() && text[close] == ')')
+                pos = close + 1;
+        }
+        value = std::numeric_limits<double>::quiet_NaN();
+    }
+    else
+        return 0;
+    value = std::copysign(value, negative ? -1.0 : 1.0);
+    return pos - start;
+}
 } // namespace
 
 std::uint32_t readUnsigned32(const std::string& text)
@@ -117,6 +168,9 @@ unsigned long long readUnsigned64(const std::string& text)
 double readReal(const std::string& text)
 {
     const std::size_t start = skipSpaces(text);
+    double special = 0.0;
+    if (specialValueLength(text, start, special) > 0)
+        return special;
     const std::size_t length = realNumberLength(text, start);
     if (length == 0)
         throw std::invalid_argument("no real number in '" + text + "'");
@@ -150,8 +204,19 @@ std::size_t readIntegerEnd(const std::string& text)
 std::size_t readRealEnd(const std::string& text)
 {
     const std::size_t start = skipSpaces(text);
+    double special = 0.0;
+    if (const std::size_t length = specialValueLength(text, start, special))
+        return start + length;
     const std::size_t length = realNumberLength(text, start);
     return length == 0 ? 0 : start + length;
+}
+
+double readRealOver(const std::string& text, double former)
+{
+    const double value = readReal(text);
+    if (std::isnan(value) && std::isnan(former) && std::signbit(value) == std::signbit(former))
+        return former;
+    return value;
 }
 
 std::string formatReal(double value)

@@ -1,5 +1,7 @@
 #include "saves/atomicFile.h"
 
+#include "saves/fileDescriptor.h"
+#include "saves/fileOwnership.h"
 #include "saves/saveErrors.h"
 
 #include <cctype>
@@ -7,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <string>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -27,12 +30,13 @@ std::filesystem::path folderOf(const std::filesystem::path& target)
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// "." + the target's name + ".", the name cut short when the whole temporary
-// name would not fit in a file name.
+// "." + the target's name + the marker, the name cut short when the whole
+// temporary name would not fit in a file name.
 std::string temporaryPrefix(const std::filesystem::path& target)
 {
-    const std::size_t room = MaxNameLength - 2 - RandomLength;
-    return "." + target.filename().string().substr(0, room) + ".";
+    const std::string marker = AtomicFile::TemporaryMarker;
+    const std::size_t room = MaxNameLength - 1 - marker.size() - RandomLength;
+    return "." + target.filename().string().substr(0, room) + marker;
 }
 
 bool isRandomPart(const std::string& text)
@@ -59,23 +63,25 @@ std::string reason(int error)
 
 void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
+    const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!descriptor.valid())
     {
         throw SaveWriteError(quoted(target) + " was replaced, but its folder " + quoted(folder) +
                              " couldn't be opened to flush it to disk: " + reason(errno));
     }
-    const int result = ::fsync(descriptor);
-    const int error = errno;
-    ::close(descriptor);
     // Some file systems cannot flush a folder at all; the rename is then as
     // durable as they make it.
-    if (result != 0 && error != EINVAL && error != EROFS)
+    if (::fsync(descriptor.get()) != 0 && errno != EINVAL && errno != EROFS)
     {
         throw SaveWriteError(quoted(target) + " was replaced, but its folder " + quoted(folder) +
-                             " couldn't be flushed to disk: " + reason(error));
+                             " couldn't be flushed to disk: " + reason(errno));
     }
 }
+
+struct DirectoryCloser
+{
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
 } // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target(target)
@@ -84,8 +90,10 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target(target)
     const std::string pattern = (folder / (temporaryPrefix(target) + RandomPart)).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
+    // mkostemp creates the file exclusively (O_EXCL), readable and writable
+    // by its owner only: nobody else's file is ever opened or truncated here.
+    fileDescriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fileDescriptor < 0)
     {
         throw SaveOpenError("couldn't create a temporary file in " + quoted(folder) + ": " +
                             reason(errno));
@@ -95,35 +103,70 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target(target)
 
 AtomicFile::~AtomicFile()
 {
-    if (descriptor >= 0)
-        ::close(descriptor);
+    if (fileDescriptor >= 0)
+        ::close(fileDescriptor);
     // A destructor has no one to tell: a temporary file that cannot be removed
-    // here is removed by the next successful save of the same target.
-    if (!committed)
+    // here is removed by a later save of the same target.
+    if (!kept && !temporaryPath.empty())
         ::unlink(temporaryPath.c_str());
 }
 
-void AtomicFile::commit(mode_t mode)
+void AtomicFile::write(const std::string& bytes)
 {
-    if (::fsync(descriptor) != 0)
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0)
+    {
+        const ssize_t written = ::write(fileDescriptor, data, left);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(errno));
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* former)
+{
+    if (::fsync(fileDescriptor) != 0)
         throw SaveWriteError("couldn't write " + quoted(temporaryPath) +
                              " to disk: " + reason(errno));
+    std::vector<std::string> notes;
+    // Owner first: changing it clears the set-id bits, and the permission
+    // bits must be set last to hold.
+    if (former != nullptr)
+        notes = keepOwnership(fileDescriptor, *former, target);
     // mkstemp makes the file owner-only; it must end with the target's bits.
-    if (::fchmod(descriptor, mode) != 0)
+    if (::fchmod(fileDescriptor, permissionsToKeep(mode)) != 0)
     {
         throw SaveWriteError("couldn't set the permissions of " + quoted(temporaryPath) + ": " +
                              reason(errno));
     }
-    const int closing = ::close(descriptor);
+    const int closing = ::close(fileDescriptor);
     const int closeError = errno;
-    descriptor = -1; // closed even when close() reports an error
+    fileDescriptor = -1; // closed even when close() reports an error
     if (closing != 0)
         throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(closeError));
 
     if (std::rename(temporaryPath.c_str(), target.c_str()) != 0)
         throw SaveWriteError("couldn't replace " + quoted(target) + ": " + reason(errno));
-    committed = true;
+    kept = true;
     syncFolder(folderOf(target), target);
+    const std::string dropped = droppedBitsNote(mode, target);
+    if (!dropped.empty())
+        notes.push_back(dropped);
+    return notes;
+}
+
+void AtomicFile::keep()
+{
+    if (fileDescriptor >= 0)
+        ::close(fileDescriptor);
+    fileDescriptor = -1;
+    kept = true;
 }
 
 void removeStaleTemporaries(const std::filesystem::path& target)
@@ -131,19 +174,28 @@ void removeStaleTemporaries(const std::filesystem::path& target)
     // Best effort on purpose: the save itself has succeeded, and a leftover
     // that cannot be listed or removed now harms nothing and is tried again.
     const std::string prefix = temporaryPrefix(target);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folderOf(target), error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
+    const std::unique_ptr<DIR, DirectoryCloser> folder(::opendir(folderOf(target).c_str()));
+    if (!folder)
+        return;
+    const int folderDescriptor = ::dirfd(folder.get());
+    const std::time_t staleBefore = std::time(nullptr) - StaleTemporaryMinutes * 60;
+    while (const dirent* entry = ::readdir(folder.get()))
     {
-        const std::string name = entries->path().filename().string();
+        const std::string name = entry->d_name;
         if (name.size() != prefix.size() + RandomLength ||
             name.compare(0, prefix.size(), prefix) != 0 ||
             !isRandomPart(name.substr(prefix.size())))
         {
             continue;
         }
-        std::error_code entryError;
-        if (std::filesystem::is_regular_file(entries->symlink_status(entryError)))
-            std::filesystem::remove(entries->path(), entryError);
+        struct stat status
+        {
+        };
+        if (::fstatat(folderDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool ours =
+            S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
+        if (ours && status.st_mtime < staleBefore)
+            ::unlinkat(folderDescriptor, name.c_str(), 0);
     }
 }

@@ -3,9 +3,11 @@
 #include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
 
+#include <utility>
+
 std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
                                               const std::filesystem::path& target,
-                                              const SlotBackups& backups)
+                                              const SlotBackups& backups, SlotWriteReport* report)
 {
     std::filesystem::path backup;
     // The backup is taken at the last moment before the former file is
@@ -16,6 +18,8 @@ std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
         if (std::filesystem::is_regular_file(std::filesystem::status(target, error)))
             backup = backups.keep(target, target.filename().string());
     };
-    writeSlotFileSafely(slot, target, keepFormer);
+    SlotWriteReport written = writeSlotFileSafely(slot, target, keepFormer);
+    if (report != nullptr)
+        *report = std::move(written);
     return backup;
 }

@@ -4,6 +4,7 @@
 
 class GameSlotData;
 class SlotBackups;
+struct SlotWriteReport;
 
 // Writes `slot` to `target` as writeSlotFileSafely does, after keeping the
 // file it replaces (when `target` names an existing regular file, through
@@ -12,6 +13,8 @@ class SlotBackups;
 // Returns the backup that holds the former bytes, or an empty path when no
 // file was there. Throws BackupError when the backup cannot be made: then
 // nothing is written. Otherwise throws what writeSlotFileSafely throws.
+// `report`, when given, receives what writeSlotFileSafely reports.
 std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
                                               const std::filesystem::path& target,
-                                              const SlotBackups& backups);
+                                              const SlotBackups& backups,
+                                              SlotWriteReport* report = nullptr);

@@ -11,20 +11,24 @@
 
 namespace
 {
-// Runs `write` and reports its outcome; returns true on success.
+// Runs `write` and reports its outcome, with the notes of the report it
+// returns after the success line; returns true on success.
 template <typename Write>
 bool reportSave(wxTextCtrl& log, const std::string& path, const Write& write)
 {
     try
     {
-        write();
+        const SlotWriteReport report = write();
         log << toWide("Slot saves with success in '") << toWide(path) << toWide("' file.\n");
+        for (const std::string& note : report.notes)
+            log << toWide("Note: ") << toWide(note) << toWide("\n");
         return true;
     }
-    catch (const SaveOpenError&)
+    catch (const SaveOpenError& error)
     {
         log << toWide("Error: couldn't open this file to save game data: '") << toWide(path)
             << toWide("' \n");
+        log << toWide("Reason: ") << toWide(error.what()) << toWide("\n");
     }
     catch (const BackupError& error)
     {
@@ -43,15 +47,21 @@ bool reportSave(wxTextCtrl& log, const std::string& path, const Write& write)
 
 void saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path)
 {
-    reportSave(log, path, [&] { writeSlotFileSafely(slot, path); });
+    reportSave(log, path, [&] { return writeSlotFileSafely(slot, path); });
 }
 
 bool saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path,
                   const SlotBackups& backups)
 {
     std::filesystem::path backup;
-    const bool saved =
-        reportSave(log, path, [&] { backup = writeSlotFileWithBackup(slot, path, backups); });
+    const bool saved = reportSave(log, path,
+                                  [&]
+                                  {
+                                      SlotWriteReport report;
+                                      backup =
+                                          writeSlotFileWithBackup(slot, path, backups, &report);
+                                      return report;
+                                  });
     if (saved && !backup.empty())
     {
         log << toWide("The former file was kept as '") << toWide(backup.string()) << toWide("'.\n");

@@ -2,12 +2,13 @@
 
 #include "gameSave/gameSaving.h"
 #include "saves/atomicFile.h"
+#include "saves/inPlaceWrite.h"
+#include "saves/saveLock.h"
 
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,53 +56,65 @@ mode_t currentUmask()
     return mask;
 }
 
-// The permission bits the new file must end with: those of the file it
-// replaces, or what a plain creation would give.
-mode_t modeFor(const std::filesystem::path& target)
+// What the save replaces: the target's status, or nothing for a new file.
+struct FormerFile
 {
-    struct stat status;
-    if (::stat(target.c_str(), &status) != 0)
+    bool exists = false;
+    struct stat status
+    {
+    };
+    // The permission bits the new file starts from: those of the file it
+    // replaces, or what a plain creation would give.
+    mode_t mode = 0;
+};
+
+FormerFile lookAtTarget(const std::filesystem::path& target)
+{
+    FormerFile former;
+    if (::stat(target.c_str(), &former.status) != 0)
     {
         if (errno == ENOENT)
-            return 0666 & ~currentUmask();
+        {
+            former.mode = 0666 & ~currentUmask();
+            return former;
+        }
         throw SaveOpenError("couldn't look up " + quoted(target) + ": " + std::strerror(errno));
     }
-    if (S_ISDIR(status.st_mode))
+    if (S_ISDIR(former.status.st_mode))
         throw SaveOpenError(quoted(target) + " is a directory");
     // Renaming over a device or a FIFO would replace the node itself.
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(former.status.st_mode))
         throw SaveOpenError(quoted(target) + " is not a regular file");
     // Renaming needs no right on the file itself: without this check a file
     // the user made read-only would be replaced all the same.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         throw SaveOpenError("couldn't write to " + quoted(target) + ": " + std::strerror(errno));
-    return status.st_mode & 07777;
+    former.exists = true;
+    former.mode = former.status.st_mode & 07777;
+    return former;
 }
 
-void writeTemporary(const GameSlotData& slot, const std::filesystem::path& temporary)
+std::string encode(const GameSlotData& slot)
 {
-    std::ofstream out(temporary, std::ios::out);
-    if (!out)
-    {
-        throw SaveWriteError("couldn't open the temporary file " + quoted(temporary) + ": " +
-                             std::strerror(errno));
-    }
     try
     {
-        gameSaving::writeDataToFile(out, slot);
+        return gameSaving::encodeSlot(slot);
     }
     catch (const std::exception& error)
     {
         throw SaveWriteError(error.what());
     }
-    out.close();
-    if (out.fail())
-        throw SaveWriteError("couldn't write " + quoted(temporary) + ": " + std::strerror(errno));
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 } // namespace
 
-void writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
-                         const std::function<void()>& beforeReplace)
+SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
+                                    const std::function<void()>& beforeReplace)
 {
     if (target.empty())
         throw SaveOpenError("no file name given");
@@ -109,11 +122,21 @@ void writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& 
         throw SaveOpenError(quoted(target) + " names a directory");
 
     const std::filesystem::path file = followLinks(target);
-    const mode_t mode = modeFor(file);
-    AtomicFile replacement(file);
-    writeTemporary(slot, replacement.path());
-    if (beforeReplace)
-        beforeReplace();
-    replacement.commit(mode);
+    const SaveLock lock(folderOf(file));
+    const FormerFile former = lookAtTarget(file);
+    SlotWriteReport report;
+    if (former.exists && former.status.st_nlink > 1)
+    {
+        report.notes = writeInPlace(file, former.status, encode(slot), beforeReplace);
+    }
+    else
+    {
+        AtomicFile replacement(file);
+        replacement.write(encode(slot));
+        if (beforeReplace)
+            beforeReplace();
+        report.notes = replacement.commit(former.mode, former.exists ? &former.status : nullptr);
+    }
     removeStaleTemporaries(file);
+    return report;
 }

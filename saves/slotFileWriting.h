@@ -4,18 +4,33 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 class GameSlotData;
+
+// What a save that succeeded has to tell beyond its success, one sentence
+// each: the file was written in place, its owner or special bits could not
+// be kept.
+struct SlotWriteReport
+{
+    std::vector<std::string> notes;
+};
 
 // Writes `slot` to the slot file `target` without ever leaving a half-written
 // file behind: the data goes to a temporary file in the target's folder, which
 // replaces the target only once it is complete and on disk. A symbolic link as
-// target stays a link; the file it names gets the new content and keeps its
-// permission bits (a new file gets those the umask allows).
+// target stays a link; the file it names gets the new content. The new file
+// keeps the former one's permission bits (a new file gets those the umask
+// allows), less the set-id and sticky bits, and its owner and group where
+// this process may give them. A file with several names (hard links) is
+// written in place instead, so that every name sees the new slot (see
+// writeInPlace). Saves of the same folder, from this process or another, run
+// one after the other (see SaveLock).
 //
 // Throws SaveOpenError when the target cannot be written at all and
 // SaveWriteError when writing or replacing fails; the target is then as it
 // was. `beforeReplace`, when set, runs after the new content is written and
 // before it replaces the target.
-void writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
-                         const std::function<void()>& beforeReplace = nullptr);
+SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
+                                    const std::function<void()>& beforeReplace = nullptr);

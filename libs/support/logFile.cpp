@@ -1,6 +1,9 @@
 #include "support/logFile.h"
 
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,12 +18,34 @@ std::string currentStamp()
     const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
     return std::string(stamp, length);
 }
+
+// Opening a FIFO for writing waits for a reader, for ever at start-up, and a
+// device is no log. The file is created here if missing and opened without
+// waiting (O_NONBLOCK), then looked at through that descriptor, so that
+// only a regular file is handed on to the stream.
+bool isRegularLogFile(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return false;
+    const int descriptor = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    ::close(descriptor);
+    return regular;
+}
 } // namespace
 
 bool LogFile::open(const std::string& path)
 {
     close();
     filePath = path;
+    if (!isRegularLogFile(path))
+        return false;
     stream.open(path, std::ios::out | std::ios::app);
     return static_cast<bool>(*this);
 }

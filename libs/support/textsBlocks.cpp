@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -33,14 +34,39 @@ private:
     int descriptor;
 };
 
+// Opening a FIFO for reading waits for a writer (for ever, at start-up), and
+// opening a socket or a block device is never what a texts file means.
+// Folders and character devices such as /dev/zero neither wait on opening
+// nor read without end (the size bound stops them), and report themselves.
+bool refusedBeforeOpening(mode_t mode)
+{
+    return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISBLK(mode);
+}
+
 // Reads the file into `content`; on failure returns false and sets `reason`.
 bool readWholeFile(const std::filesystem::path& file, std::string& content, std::string& reason)
 {
     const std::string quoted = "'" + file.string() + "'";
-    const FileDescriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    const std::string notRegular = "texts file " + quoted + " is not a regular file";
+    struct stat status
+    {
+    };
+    if (::stat(file.c_str(), &status) == 0 && refusedBeforeOpening(status.st_mode))
+    {
+        reason = notRegular;
+        return false;
+    }
+    // O_NONBLOCK: should a FIFO take the file's place after the look above,
+    // opening it still returns at once, and fstat below refuses it.
+    const FileDescriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (input.get() < 0)
     {
         reason = "cannot open texts file " + quoted + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::fstat(input.get(), &status) != 0 || refusedBeforeOpening(status.st_mode))
+    {
+        reason = notRegular;
         return false;
     }
     content.clear();

@@ -1,6 +1,7 @@
 #include "frameFixture.h"
 
 #include "gameSave/gameLoading.h"
+#include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
 
 #include "dialogAnswers.h"
@@ -9,8 +10,11 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -182,6 +186,54 @@ TEST_F(DialogTest, LoadThenSaveWithoutEditsWritesTheSameBytes)
     }
 }
 
+// The display shows these speeds as "nan", "-nan", "inf", "-inf"; unedited,
+// they must check, apply and save back to the very bytes that were loaded,
+// NaN payloads included.
+TEST_F(DialogTest, SlotWithANanOrInfiniteSpeedChecksAppliesAndSavesBackTheSameBytes)
+{
+    const auto fromBits = [](std::uint64_t bits)
+    {
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    const struct
+    {
+        double speed;
+        const char* shown;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
+        {fromBits(0x7FF0000000000001u), "nan"}, // signalling, with a payload
+        {fromBits(0xFFF80000DEADBEEFu), "-nan"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    GameSlotData base;
+    readSlot(copySample("gameInProgress.save"), base);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        base.objectValue4 = c.speed;
+        const fs::path file = savesFolder() / "speed.save";
+        {
+            std::ofstream out(file, std::ios::out);
+            gameSaving::writeDataToFile(out, base);
+        }
+        load(file);
+        EXPECT_EQ(text(object(4)), c.shown);
+
+        const std::size_t mark = logMark();
+        choose(CheckCurrentSaveId);
+        choose(SetSlotInfosId);
+        EXPECT_EQ(logSince(mark), "Checking current data in wxTextCtrl done with success !\n"
+                                  "Assignations to slot data done with success !\n");
+        const fs::path copy = savesFolder() / "speedCopy.save";
+        save(copy);
+        EXPECT_EQ(bytesOf(copy), bytesOf(file));
+    }
+}
+
 TEST_F(DialogTest, HeaderCommandThenSaveWritesTheRegeneratedString)
 {
     choose(ScoreHeaderId);
@@ -199,8 +251,10 @@ TEST_F(DialogTest, SaveIntoAFolderRemovedMeanwhileReportsTheOpenFailure)
     fs::create_directories(file.parent_path());
     const std::size_t mark = logMark();
     save(file, [&file] { fs::remove(file.parent_path()); });
-    EXPECT_EQ(logSince(mark),
-              "Error: couldn't open this file to save game data: '" + file.string() + "' \n");
+    EXPECT_EQ(logSince(mark), "Error: couldn't open this file to save game data: '" +
+                                  file.string() + "' \n" +
+                                  "Reason: couldn't create a temporary file in '" +
+                                  file.parent_path().string() + "': No such file or directory\n");
     EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 

@@ -1,7 +1,10 @@
 #include "pages/numberRules.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -141,8 +144,9 @@ const RealCase RealCases[] = {
     {"-", Invalid, 0.0},
     {"+.", Invalid, 0.0},
     {"e5", Invalid, 0.0},
-    {"inf", Invalid, 0.0},
-    {"nan", Invalid, 0.0},
+    {"in", Invalid, 0.0},
+    {"na", Invalid, 0.0},
+    {"- inf", Invalid, 0.0},
     {"1e400", Range, 0.0},
     {"-1e400", Range, 0.0},
     {"1e-400", Range, 0.0},
@@ -190,6 +194,71 @@ TEST(RealRule, ErrorMessagesNameTheText)
     }
 }
 
+// The infinities and NaNs that "%f" writes, in any case and with the longer
+// spellings strtod takes; whatever follows is ignored, as after digits.
+TEST(RealRule, ReadsInfinitiesAndNans)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* text;
+        double value; // a NaN here means: any NaN of this sign
+    } cases[] = {
+        {"inf", inf},
+        {"-inf", -inf},
+        {"+inf", inf},
+        {"INF", inf},
+        {"  -Inf", -inf},
+        {"infinity", inf},
+        {"-INFINITY", -inf},
+        {"infinit", inf},
+        {"inf apples", inf},
+        {"nan", std::nan("")},
+        {"-nan", -std::nan("")},
+        {"NaN", std::nan("")},
+        {"-NAN", -std::nan("")},
+        {"nan(123)", std::nan("")},
+        {"nan(", std::nan("")},
+        {"nan(1 2)", std::nan("")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("text '") + c.text + "'");
+        const double read = readReal(c.text);
+        EXPECT_EQ(std::isnan(read), std::isnan(c.value));
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value));
+        if (!std::isnan(c.value))
+        {
+            EXPECT_EQ(read, c.value);
+        }
+    }
+}
+
+TEST(RealRule, NanOverANanOfTheSameSignKeepsItsBits)
+{
+    const auto bits = [](double value)
+    {
+        std::uint64_t result = 0;
+        std::memcpy(&result, &value, sizeof result);
+        return result;
+    };
+    const auto fromBits = [](std::uint64_t value)
+    {
+        double result = 0.0;
+        std::memcpy(&result, &value, sizeof result);
+        return result;
+    };
+    const double payload = fromBits(0x7FF0000000000123u);
+    const double negativePayload = fromBits(0xFFF8000000abc000u);
+    EXPECT_EQ(bits(readRealOver("nan", payload)), bits(payload));
+    EXPECT_EQ(bits(readRealOver("-nan", negativePayload)), bits(negativePayload));
+    // Any other text is read as it stands.
+    EXPECT_TRUE(std::signbit(readRealOver("-nan", payload)));
+    EXPECT_EQ(bits(readRealOver("nan", 2.5)), bits(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(readRealOver("2.5", payload), 2.5);
+    EXPECT_EQ(readRealOver("inf", payload), std::numeric_limits<double>::infinity());
+}
+
 TEST(RealRule, NegativeZeroKeepsItsSign)
 {
     EXPECT_TRUE(std::signbit(readReal("-0.0")));
@@ -210,6 +279,10 @@ TEST(FormatReal, WritesFixedSixDecimals)
         {0.0000006, "0.000001"},
         {123456789.125, "123456789.125000"},
         {4294967296.0, "4294967296.000000"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatReal(c.value), c.text) << "value " << c.value;
@@ -217,8 +290,23 @@ TEST(FormatReal, WritesFixedSixDecimals)
 
 TEST(FormatReal, EveryWrittenTextReadsBackToTheValueShown)
 {
-    const double values[] = {2.5,      -1.0, 0.0,   0.1,    3.7,     1e-7,     123.4567891,
-                             -0.03125, 1e15, 1e300, -1e308, 6.02e23, 1.0 / 3.0};
+    const double values[] = {2.5,
+                             -1.0,
+                             0.0,
+                             0.1,
+                             3.7,
+                             1e-7,
+                             123.4567891,
+                             -0.03125,
+                             1e15,
+                             1e300,
+                             -1e308,
+                             6.02e23,
+                             1.0 / 3.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
     for (const double value : values)
     {
         const std::string shown = formatReal(value);

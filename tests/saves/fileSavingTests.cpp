@@ -79,46 +79,72 @@ TEST_F(SaveTest, UnopenableTargetsAreReportedAndNothingIsMade)
         const char* name;
         // Prepares the folder and gives the path to save to.
         std::function<std::string(const TempFolder&)> prepare;
+        // The reason the log gives, from the folder and the path.
+        std::function<std::string(const TempFolder&, const std::string&)> reason;
     };
+    const auto quoted = [](const std::string& text) { return "'" + text + "'"; };
+    const auto noTemporaryIn = [quoted](const std::filesystem::path& folder)
+    {
+        return "couldn't create a temporary file in " + quoted(folder.string()) +
+               ": No such file or directory";
+    };
+    const auto tooLong = [quoted](const TempFolder&, const std::string& path)
+    { return "couldn't look up " + quoted(path) + ": File name too long"; };
     const Case cases[] = {
         {"missing saves folder",
-         [](const TempFolder& f) { return (f / "gameSaves/slot.save").string(); }},
+         [](const TempFolder& f) { return (f / "gameSaves/slot.save").string(); },
+         [noTemporaryIn](const TempFolder& f, const std::string&)
+         { return noTemporaryIn(f / "gameSaves"); }},
         {"directory",
          [](const TempFolder& f)
          {
              std::filesystem::create_directory(f / "dir.save");
              return (f / "dir.save").string();
-         }},
-        {"empty path", [](const TempFolder&) { return std::string(); }},
+         },
+         [quoted](const TempFolder&, const std::string& path)
+         { return quoted(path) + " is a directory"; }},
+        {"empty path", [](const TempFolder&) { return std::string(); },
+         [](const TempFolder&, const std::string&) { return std::string("no file name given"); }},
         {"path ending in a separator",
-         [](const TempFolder& f) { return (f / "slot.save").string() + "/"; }},
+         [](const TempFolder& f) { return (f / "slot.save").string() + "/"; },
+         [quoted](const TempFolder&, const std::string& path)
+         { return quoted(path) + " names a directory"; }},
         {"dangling link into a missing folder",
          [](const TempFolder& f)
          {
              std::filesystem::create_symlink("missing/slot.save", f / "link.save");
              return (f / "link.save").string();
-         }},
+         },
+         [noTemporaryIn](const TempFolder& f, const std::string&)
+         { return noTemporaryIn(f / "missing"); }},
         {"loop of links",
          [](const TempFolder& f)
          {
              std::filesystem::create_symlink("b.save", f / "a.save");
              std::filesystem::create_symlink("a.save", f / "b.save");
              return (f / "a.save").string();
-         }},
+         },
+         [quoted](const TempFolder&, const std::string& path)
+         { return "too many levels of symbolic links in " + quoted(path); }},
         {"file used as a folder",
          [](const TempFolder& f)
          {
              writeBytes(f / "plain", "x");
              return (f / "plain/slot.save").string();
-         }},
+         },
+         [quoted](const TempFolder&, const std::string& path)
+         { return "couldn't look up " + quoted(path) + ": Not a directory"; }},
         {"FIFO",
          [](const TempFolder& f)
          {
              ::mkfifo((f / "pipe.save").c_str(), 0600);
              return (f / "pipe.save").string();
-         }},
+         },
+         [quoted](const TempFolder&, const std::string& path)
+         { return quoted(path) + " is not a regular file"; }},
         {"name of 300 characters",
-         [](const TempFolder& f) { return (f / (std::string(296, 'n') + ".save")).string(); }},
+         [](const TempFolder& f) { return (f / (std::string(296, 'n') + ".save")).string(); },
+         tooLong},
         {"path longer than PATH_MAX",
          [](const TempFolder& f)
          {
@@ -126,7 +152,8 @@ TEST_F(SaveTest, UnopenableTargetsAreReportedAndNothingIsMade)
              while (path.size() <= PATH_MAX)
                  path += "/sub/..";
              return path + "/slot.save";
-         }},
+         },
+         tooLong},
     };
     for (const Case& c : cases)
     {
@@ -142,7 +169,7 @@ TEST_F(SaveTest, UnopenableTargetsAreReportedAndNothingIsMade)
 
         saveGameSlot(*log, slot, path);
 
-        EXPECT_EQ(logText(), unopenableLine(path));
+        EXPECT_EQ(logText(), unopenableLines(path, c.reason(place, path)));
         EXPECT_EQ(folderEntries(place.path()), before);
     }
 }
@@ -210,11 +237,14 @@ TEST_F(SaveTest, NoWriteAccessIsReportedAndTheFormerFileKept)
         const char* name;
         mode_t folderMode;
         mode_t fileMode;
+        bool fileWritable; // the reason names the file, else the folder
     };
     const Case cases[] = {
-        {"read-only saves folder", 0555, 0644},
+        {"read-only saves folder", 0555, 0644, false},
         // The folder is open to all: only the file's own bits forbid the save.
-        {"read-only save file", 0777, 0444},
+        {"read-only save file", 0777, 0444, false},
+        // Only the folder forbids it: no temporary file can be made there.
+        {"writable file in a read-only folder", 0555, 0666, true},
     };
     for (const Case& c : cases)
     {
@@ -239,7 +269,11 @@ TEST_F(SaveTest, NoWriteAccessIsReportedAndTheFormerFileKept)
 
             saveGameSlot(*log, slot, file.string());
         }
-        EXPECT_EQ(logText(), unopenableLine(file.string()));
+        const std::string reason =
+            c.fileWritable
+                ? "couldn't create a temporary file in '" + saves.string() + "': Permission denied"
+                : "couldn't write to '" + file.string() + "': Permission denied";
+        EXPECT_EQ(logText(), unopenableLines(file.string(), reason));
         EXPECT_EQ(readBytes(file), "former content");
         EXPECT_EQ(folderEntries(saves), Names{"slot.save"});
     }

@@ -23,6 +23,11 @@ protected:
     {
         return "Error: couldn't open this file to save game data: '" + path + "' \n";
     }
+    // The fixed line, then the reason on a line of its own.
+    static std::string unopenableLines(const std::string& path, const std::string& reason)
+    {
+        return unopenableLine(path) + "Reason: " + reason + "\n";
+    }
 
     TempFolder folder;
     GameSlotData slot;

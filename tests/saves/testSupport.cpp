@@ -21,8 +21,6 @@
 
 namespace
 {
-constexpr uid_t NobodyId = 65534;
-
 [[noreturn]] void failHard(const char* what)
 {
     // Going on with the wrong identity would make every later test meaningless.
@@ -31,10 +29,10 @@ constexpr uid_t NobodyId = 65534;
 }
 } // namespace
 
-TempFolder::TempFolder()
+TempFolder::TempFolder(const std::filesystem::path& base)
 {
-    char pattern[] = "/tmp/savesTests.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    std::string pattern = (base / "savesTests.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error(std::string("cannot make a temporary folder: ") +
                                  std::strerror(errno));
     root = pattern;
@@ -148,25 +146,26 @@ void LogWindowTest::clearLog()
     log->Clear();
 }
 
-UnprivilegedScope::UnprivilegedScope() : wasRoot(::geteuid() == 0)
+UnprivilegedScope::UnprivilegedScope(uid_t user, gid_t group, const std::vector<gid_t>& memberOf)
+    : wasRoot(::geteuid() == 0)
 {
     if (!wasRoot)
         return;
-    group = ::getegid();
+    this->group = ::getegid();
     groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
     if (::getgroups(static_cast<int>(groups.size()), groups.data()) < 0)
         failHard("getgroups");
-    if (::setgroups(0, nullptr) != 0)
+    if (::setgroups(memberOf.size(), memberOf.data()) != 0)
         return;
-    if (::setegid(NobodyId) != 0)
+    if (::setegid(group) != 0)
     {
         if (::setgroups(groups.size(), groups.data()) != 0)
             failHard("setgroups");
         return;
     }
-    if (::seteuid(NobodyId) != 0)
+    if (::seteuid(user) != 0)
     {
-        if (::setegid(group) != 0 || ::setgroups(groups.size(), groups.data()) != 0)
+        if (::setegid(this->group) != 0 || ::setgroups(groups.size(), groups.data()) != 0)
             failHard("restoring the group");
         return;
     }

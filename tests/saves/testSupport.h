@@ -16,12 +16,13 @@
 class wxFrame;
 class wxTextCtrl;
 
-// A fresh folder under /tmp, removed with its content. It is open to every
-// user (0755) so that cases run as an unprivileged user can reach inside.
+// A fresh folder under /tmp (or `base`), removed with its content. It is open
+// to every user (0755) so that cases run as an unprivileged user can reach
+// inside.
 class TempFolder
 {
 public:
-    TempFolder();
+    explicit TempFolder(const std::filesystem::path& base = "/tmp");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -60,13 +61,19 @@ protected:
     wxTextCtrl* log = nullptr;
 };
 
-// Runs the rest of a scope as the user "nobody" when the tests run as root,
-// who would otherwise ignore every permission bit. Supplementary groups are
-// dropped too. `active()` is false when the switch was refused.
+// The user and group "nobody" of Debian.
+constexpr uid_t NobodyUser = 65534;
+constexpr gid_t NobodyGroup = 65534;
+
+// Runs the rest of a scope as the user "nobody" (or `user` in `group`) when
+// the tests run as root, who would otherwise ignore every permission bit.
+// Supplementary groups are dropped too, or replaced by `memberOf`.
+// `active()` is false when the switch was refused.
 class UnprivilegedScope
 {
 public:
-    UnprivilegedScope();
+    explicit UnprivilegedScope(uid_t user = NobodyUser, gid_t group = NobodyGroup,
+                               const std::vector<gid_t>& memberOf = {});
     ~UnprivilegedScope();
     UnprivilegedScope(const UnprivilegedScope&) = delete;
     UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;

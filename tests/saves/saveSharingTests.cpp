@@ -1,0 +1,349 @@
+#include "saveTestFixture.h"
+#include "saves/fileSaving.h"
+#include "saves/slotFileWriting.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using Names = std::vector<std::string>;
+
+// Ids that no account of the machine needs to have.
+constexpr uid_t OtherUser = 12345;
+constexpr gid_t SharedGroup = 12346;
+
+struct stat statusOf(const std::filesystem::path& file)
+{
+    struct stat status
+    {
+    };
+    if (::stat(file.c_str(), &status) != 0)
+        throw std::runtime_error("cannot stat " + file.string() + ": " + std::strerror(errno));
+    return status;
+}
+
+std::string nameOfUser(uid_t user)
+{
+    const passwd* entry = ::getpwuid(user);
+    return entry != nullptr ? "'" + std::string(entry->pw_name) + "' (" + std::to_string(user) + ")"
+                            : std::to_string(user);
+}
+
+std::string nameOfGroup(gid_t group)
+{
+    const struct group* entry = ::getgrgid(group);
+    return entry != nullptr
+               ? "'" + std::string(entry->gr_name) + "' (" + std::to_string(group) + ")"
+               : std::to_string(group);
+}
+
+TEST_F(SaveTest, RootSavingAnotherUsersSlotKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former");
+    ASSERT_EQ(::chown(file.c_str(), OtherUser, SharedGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+
+    saveGameSlot(*log, slot, file.string());
+
+    EXPECT_EQ(logText(), savedLine(file.string()));
+    const struct stat status = statusOf(file);
+    EXPECT_EQ(status.st_uid, OtherUser);
+    EXPECT_EQ(status.st_gid, SharedGroup);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+}
+
+// A slot of another user's, writable by the saver through its group or its
+// bits for everyone: the owner cannot be given back, which the log says; the
+// group stays whenever the saver belongs to it.
+TEST_F(SaveTest, UserSavingASharedSlotKeepsItsGroupAndSaysWhenTheOwnerChanged)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can set up another user's file";
+    struct Case
+    {
+        const char* name;
+        std::vector<gid_t> saverGroups;
+        gid_t groupAfter;
+        bool groupNote;
+    };
+    const Case cases[] = {
+        {"member of the slot's group", {SharedGroup}, SharedGroup, false},
+        {"not a member", {}, NobodyGroup, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder place;
+        ASSERT_EQ(::chmod(place.path().c_str(), 0777), 0);
+        const std::filesystem::path file = place / "slot.save";
+        writeBytes(file, "former");
+        ASSERT_EQ(::chown(file.c_str(), OtherUser, SharedGroup), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+        clearLog();
+        {
+            const UnprivilegedScope saver(NobodyUser, NobodyGroup, c.saverGroups);
+            ASSERT_TRUE(saver.active());
+            saveGameSlot(*log, slot, file.string());
+        }
+        const struct stat status = statusOf(file);
+        EXPECT_EQ(status.st_uid, NobodyUser);
+        EXPECT_EQ(status.st_gid, c.groupAfter);
+        EXPECT_EQ(status.st_mode & 07777, 0666u);
+        EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+        const std::string quotedFile = "'" + file.string() + "'";
+        std::string expected = savedLine(file.string());
+        if (c.groupNote)
+        {
+            expected += "Note: couldn't keep the group " + std::to_string(SharedGroup) + " of " +
+                        quotedFile + ", which now has the group " + nameOfGroup(c.groupAfter) +
+                        ": Operation not permitted\n";
+        }
+        expected += "Note: couldn't keep the owner " + std::to_string(OtherUser) + " of " +
+                    quotedFile + ", which now belongs to " + nameOfUser(NobodyUser) +
+                    ": Operation not permitted\n";
+        EXPECT_EQ(logText(), expected);
+    }
+}
+
+TEST_F(SaveTest, SetIdAndStickyBitsNeverReachTheSavedFile)
+{
+    struct Case
+    {
+        mode_t mode;
+        const char* dropped;
+    };
+    const Case cases[] = {
+        {04755, "the set-user-id bit of '%' was not kept"},
+        {02755, "the set-group-id bit of '%' was not kept"},
+        {01644, "the sticky bit of '%' was not kept"},
+        {06750, "the set-user-id and set-group-id bits of '%' were not kept"},
+        {07777, "the set-user-id, set-group-id and sticky bits of '%' were not kept"},
+    };
+    for (const bool linked : {false, true})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.mode) + (linked ? " hard-linked" : ""));
+            TempFolder place;
+            const std::filesystem::path file = place / "slot.save";
+            writeBytes(file, "former");
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+            if ((statusOf(file).st_mode & 07777) != c.mode)
+                GTEST_SKIP() << "this user cannot set the bits to test";
+            if (linked)
+                std::filesystem::create_hard_link(file, place / "second.save");
+            clearLog();
+
+            saveGameSlot(*log, slot, file.string());
+
+            EXPECT_EQ(statusOf(file).st_mode & 07777, c.mode & 0777);
+            EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+            std::string note = c.dropped;
+            note.replace(note.find('%'), 1, file.string());
+            std::string expected = savedLine(file.string());
+            if (linked)
+            {
+                expected += "Note: '" + file.string() +
+                            "' has 2 names (hard links): it was written in place, so every name "
+                            "holds the new slot\n";
+            }
+            EXPECT_EQ(logText(), expected + "Note: " + note + "\n");
+        }
+    }
+}
+
+// One writer process: saves `slot` to `file` `rounds` times and reports how
+// many saves failed, with the first reasons.
+struct Writer
+{
+    pid_t pid = -1;
+    int channel = -1;
+};
+
+Writer startWriter(const GameSlotData& slot, const std::filesystem::path& file, int rounds)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0)
+    {
+        ::close(ends[0]);
+        int failures = 0;
+        std::string reasons;
+        for (int round = 0; round < rounds; ++round)
+        {
+            try
+            {
+                writeSlotFileSafely(slot, file);
+            }
+            catch (const std::exception& error)
+            {
+                if (++failures <= 3)
+                    reasons += std::string("; ") + error.what();
+            }
+        }
+        const std::string report = std::to_string(failures) + " failed" + reasons;
+        // Far below a pipe's buffer: written at once, whoever reads.
+        const ssize_t written = ::write(ends[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(ends[1]);
+    return Writer{pid, ends[0]};
+}
+
+// Waits for the writer's end; returns its report, or how it ended abnormally.
+std::string finish(const Writer& writer)
+{
+    std::string report;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(writer.channel, buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(writer.channel);
+    int status = 0;
+    while (::waitpid(writer.pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        report += " (ended abnormally: status " + std::to_string(status) + ")";
+    return report;
+}
+
+bool hasEnded(const Writer& writer)
+{
+    // Peeks without reaping, so that finish() still gets the status.
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(writer.pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
+               0 &&
+           info.si_pid == writer.pid;
+}
+
+// Another process holding the lock of `folder` until released (killed): the
+// lock must belong to a process of its own, or every child forked meanwhile
+// would share it.
+class FolderLockHolder
+{
+public:
+    explicit FolderLockHolder(const std::filesystem::path& folder)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        pid = ::fork();
+        if (pid < 0)
+            throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+        if (pid == 0)
+        {
+            ::close(ready[0]);
+            const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const char answer = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1)
+                ::_exit(1);
+            ::close(ready[1]);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        locked = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~FolderLockHolder() { release(); }
+    FolderLockHolder(const FolderLockHolder&) = delete;
+    FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+
+    void release()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    bool locked = false;
+
+private:
+    pid_t pid = -1;
+};
+
+// A save of a folder that another save holds waits its turn, then succeeds.
+TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheFolder)
+{
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former");
+    FolderLockHolder holder(folder.path());
+    ASSERT_TRUE(holder.locked);
+
+    const Writer writer = startWriter(slot, file, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(readBytes(file), "former");
+    EXPECT_FALSE(hasEnded(writer));
+    holder.release();
+
+    EXPECT_EQ(finish(writer), "0 failed");
+    EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+}
+
+// Two editors (or the editor and the command-line program) saving the same
+// slot over and over: no save may fail, the file is always one whole slot of
+// the two, and its permission bits stay.
+TEST(ConcurrentSaves, TwoProcessesSavingOneSlotAThousandTimesEachNeitherFailNorMix)
+{
+    constexpr int Rounds = 1000;
+    // In memory where the system has such a folder: what is tested is how
+    // saves meet, and two thousand flushes to a disk would take half a minute.
+    std::error_code noMemoryFolder;
+    TempFolder folder(std::filesystem::is_directory("/dev/shm", noMemoryFolder) ? "/dev/shm"
+                                                                                : "/tmp");
+    const std::filesystem::path file = folder / "slot.save";
+    GameSlotData first;
+    GameSlotData second;
+    changeEveryValue(second);
+    const std::string firstBytes = bytesOfSlot(first);
+    const std::string secondBytes = bytesOfSlot(second);
+    ASSERT_NE(firstBytes, secondBytes);
+    writeWithLibrary(file, first);
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+
+    const Writer writers[] = {startWriter(first, file, Rounds), startWriter(second, file, Rounds)};
+    // Meanwhile, whoever reads the slot must find one whole slot.
+    int reads = 0;
+    int torn = 0;
+    while (!hasEnded(writers[0]) || !hasEnded(writers[1]))
+    {
+        const std::string bytes = readBytes(file);
+        ++reads;
+        if (bytes != firstBytes && bytes != secondBytes)
+            ++torn;
+    }
+    for (const Writer& writer : writers)
+        EXPECT_EQ(finish(writer), "0 failed");
+
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    const std::string last = readBytes(file);
+    EXPECT_TRUE(last == firstBytes || last == secondBytes);
+    EXPECT_EQ(permissionsOf(file), 0600u);
+    EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
+}
+} // namespace
