@@ -178,7 +178,7 @@ void removeStaleTemporaries(const std::filesystem::path& target)
     if (!folder)
         return;
     const int folderDescriptor = ::dirfd(folder.get());
-    const std::time_t staleBefore = std::time(nullptr) - StaleTemporaryMinutes * 60;
+    const std::time_t staleBefore = std::time(nullptr) - std::time_t{StaleTemporaryMinutes} * 60;
     while (const dirent* entry = ::readdir(folder.get()))
     {
         const std::string name = entry->d_name;

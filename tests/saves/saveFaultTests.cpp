@@ -103,7 +103,7 @@ TEST_F(SaveTest, FailedReplaceRemovesTheTemporaryFile)
 void age(const std::filesystem::path& file, int minutes)
 {
     timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - minutes * 60;
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - std::time_t{minutes} * 60;
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
 }

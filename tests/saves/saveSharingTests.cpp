@@ -1,5 +1,6 @@
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
+#include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
 
 #include <cerrno>
@@ -163,9 +164,31 @@ TEST_F(SaveTest, SetIdAndStickyBitsNeverReachTheSavedFile)
                             "' has 2 names (hard links): it was written in place, so every name "
                             "holds the new slot\n";
             }
-            EXPECT_EQ(logText(), expected + "Note: " + note + "\n");
+            expected += "Note: " + note + "\n";
+            EXPECT_EQ(logText(), expected);
         }
     }
+}
+
+// With backups, the former bytes of a slot written in place are kept too,
+// and the log tells both.
+TEST_F(SaveTest, HardLinkedSlotIsBackedUpThenWrittenInPlace)
+{
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former bytes");
+    std::filesystem::create_hard_link(file, folder / "second.save");
+    const SlotBackups backups(folder / "prefs" / BackupsDirectory);
+
+    EXPECT_TRUE(saveGameSlot(*log, slot, file.string(), backups));
+
+    const std::vector<SlotBackup> kept = backups.list("slot.save");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readBytes(kept.front().path), "former bytes");
+    EXPECT_EQ(logText(), savedLine(file.string()) + "Note: '" + file.string() +
+                             "' has 2 names (hard links): it was written in place, so every "
+                             "name holds the new slot\n" +
+                             "The former file was kept as '" + kept.front().path.string() + "'.\n");
+    EXPECT_EQ(readBytes(folder / "second.save"), bytesOfSlot(slot));
 }
 
 // One writer process: saves `slot` to `file` `rounds` times and reports how

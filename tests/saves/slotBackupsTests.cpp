@@ -232,10 +232,13 @@ TEST_F(BackedUpWritingTest, SuccessLineThenTheBackupLine)
     EXPECT_TRUE(saveGameSlot(*log, slot, fresh.string(), backups));
     EXPECT_EQ(logText(), savedLine(fresh.string()));
 
-    // The fixed failure lines stay as they are.
+    // The fixed failure line stays as it is, its reason on the next line.
     clearLog();
     const fs::path unopenable = folder / "none" / "slot.save";
     EXPECT_FALSE(saveGameSlot(*log, slot, unopenable.string(), backups));
-    EXPECT_EQ(logText(), unopenableLine(unopenable.string()));
+    EXPECT_EQ(logText(),
+              unopenableLines(unopenable.string(), "couldn't create a temporary file in '" +
+                                                       unopenable.parent_path().string() +
+                                                       "': No such file or directory"));
 }
 } // namespace
