@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
     clang-format clang-tidy
+    nlohmann-json3-dev libcli11-dev
 )
 
 missing=()

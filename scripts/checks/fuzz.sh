@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 build_dir="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="${JOBS:-2}"
-targets=(slotReader slotRoundTrip textsFile)
+targets=(slotReader slotRoundTrip textsFile slotJsonRoundTrip slotJsonImport)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSAVES_EDITOR_FUZZ=ON -DSAVES_EDITOR_BUILD_TESTS=OFF >/dev/null

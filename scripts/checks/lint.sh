@@ -3,7 +3,8 @@
 # - clang-format (the repository's .clang-format) must leave every *.cpp and
 #   *.h outside the build folders as it is;
 # - clang-tidy, with the checks listed and explained in .clang-tidy, must find
-#   nothing in the editor, its libraries, tests, fuzz targets and benchmarks.
+#   nothing in the editor, velmorra-slot, their libraries, tests, fuzz targets
+#   and benchmarks.
 # clang-tidy reads the compile commands of a configure-only build in
 # build-lint/ (nothing is compiled). That build uses clang, which the fuzz
 # targets need and whose flags clang-tidy understands.
@@ -24,7 +25,7 @@ cmake -S "$root" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ \
 log="$build_dir/clang-tidy.log"
 status=0
 run-clang-tidy -p "$build_dir" -j 2 -quiet \
-    "^$root/(app|libs|saves|pages|frame|tests|fuzz|bench)/" >"$log" 2>&1 || status=$?
+    "^$root/(app|libs|saves|pages|frame|slotTool|tests|fuzz|bench)/" >"$log" 2>&1 || status=$?
 # run-clang-tidy always asks for colours; the per-file command lines and
 # counts of diagnostics silenced in system headers are noise, and the
 # findings name their files.

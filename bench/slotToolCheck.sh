@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# velmorra-slot in batch: `check` over COUNT slot files (default 10000) against
+# the floor of `cat`-ing the same files to /dev/null, each one process given
+# all the files; then `export` of one slot as a whole process beside `true`.
+# Prints medians of RUNS runs (default 15), alternating the two sides.
+#
+#   BUILD_DIR=/path/to/build-bench bench/slotToolCheck.sh [COUNT] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${BUILD_DIR:-$root/build-bench}"
+count="${1:-10000}"
+runs="${2:-15}"
+
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSAVES_EDITOR_BENCH=ON \
+        -DSAVES_EDITOR_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build_dir" -j2 --target velmorra-slot >/dev/null
+program="$build_dir/slotTool/velmorra-slot"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Both samples, alternately, under short names (the argument lists are the same
+# for both sides).
+for ((i = 0; i < count; i++)); do
+    if ((i % 2)); then sample=newGame; else sample=gameInProgress; fi
+    cp "$root/data/samples/$sample.save" "$work/$i.save"
+done
+cd "$work"
+mapfile -t files < <(seq 0 $((count - 1)) | sed 's/$/.save/')
+
+# Microseconds taken by one run of the command given.
+elapsed()
+{
+    local start end
+    start=$EPOCHREALTIME
+    "$@" >/dev/null
+    end=$EPOCHREALTIME
+    echo $(((${end/./} - ${start/./})))
+}
+
+median()
+{
+    sort -n | awk '{ value[NR] = $1 } END { print value[int((NR + 1) / 2)] }'
+}
+
+# Page cache warm, and a check that every file reads.
+cat "${files[@]}" >/dev/null
+"$program" check "${files[@]}" >"$work/check.out" || {
+    echo "velmorra-slot check failed on the copies" >&2
+    exit 1
+}
+[ "$(grep -c ': ok$' "$work/check.out")" = "$count" ] || {
+    echo "velmorra-slot check did not answer ok for every file" >&2
+    exit 1
+}
+
+: >"$work/cat.times"
+: >"$work/check.times"
+for ((run = 0; run < runs; run++)); do
+    elapsed cat "${files[@]}" >>"$work/cat.times"
+    elapsed "$program" check "${files[@]}" >>"$work/check.times"
+done
+cat_us="$(median <"$work/cat.times")"
+check_us="$(median <"$work/check.times")"
+
+: >"$work/export.times"
+: >"$work/true.times"
+for ((run = 0; run < runs * 4; run++)); do
+    elapsed "$program" export 0.save >>"$work/export.times"
+    elapsed /bin/true >>"$work/true.times"
+done
+export_us="$(median <"$work/export.times")"
+true_us="$(median <"$work/true.times")"
+
+awk -v count="$count" -v runs="$runs" -v cat_us="$cat_us" -v check_us="$check_us" \
+    -v export_us="$export_us" -v true_us="$true_us" 'BEGIN {
+    printf "check over %d slot files, medians of %d runs:\n", count, runs
+    printf "  cat (floor)           %8.1f ms  %6.2f us/file\n", cat_us / 1000, cat_us / count
+    printf "  velmorra-slot check   %8.1f ms  %6.2f us/file\n", check_us / 1000, check_us / count
+    printf "  ratio                 %8.2f     (target <= 1.5)\n", check_us / cat_us
+    printf "export of one slot as a process, medians of %d runs:\n", runs * 4
+    printf "  velmorra-slot export  %8d us\n", export_us
+    printf "  /bin/true (floor)     %8d us\n", true_us
+}'

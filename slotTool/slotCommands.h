@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class MemberLabels;
+
+// The commands of velmorra-slot. Each returns its exit code (see ExitCode)
+// and throws UsageError, FileAccessError, SlotFormatError or
+// slotJson::DocumentError for the failures the caller reports.
+namespace slotCommands
+{
+// The slot as a two-column table: label (or member name), value.
+int show(const std::string& file, const MemberLabels& labels, std::ostream& out);
+
+// The slot as JSON, to `output` ("-" for the standard output).
+int exportJson(const std::string& file, const std::string& output);
+
+// JSON from `input` ("-" for the standard input) written as the slot `target`.
+int importJson(const std::string& input, const std::string& target);
+
+// Changes members of the slot `file` and writes it to `output`, or back to
+// `file` when `output` is empty.
+int set(const std::string& file, const std::vector<std::string>& assignments,
+        const std::string& output);
+
+// One line per file, "<file>: ok" or "<file>: <reason>". 0 when all are valid
+// slots, 1 when one is not, 3 when one could not be read at all.
+int check(const std::vector<std::string>& files, std::ostream& out);
+
+// One line per member that differs, "<key>: <value in a> -> <value in b>";
+// 0 when the slots are equal, 1 when they differ.
+int diff(const std::string& fileA, const std::string& fileB, std::ostream& out);
+} // namespace slotCommands

@@ -1,0 +1,151 @@
+#include "slotTool/slotIo.h"
+
+#include "gameSave/gameLoading.h"
+#include "saves/atomicFile.h"
+#include "saves/saveErrors.h"
+#include "saves/slotFileWriting.h"
+#include "slotTool/toolErrors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace slotIo
+{
+namespace
+{
+std::string systemReason()
+{
+    return std::strerror(errno);
+}
+
+// The permission bits a replaced text file keeps, or those a new file gets.
+mode_t modeFor(const std::filesystem::path& target)
+{
+    struct stat status = {};
+    if (::stat(target.c_str(), &status) == 0)
+        return status.st_mode & 07777;
+    // umask() can only be read by setting it; this program has one thread.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Appends at most `maxBytes` + 1 bytes of `in` to `text`: one more than allowed
+// is enough to know that the input is too large.
+void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
+{
+    char chunk[65536];
+    while (text.size() <= maxBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+}
+} // namespace
+
+std::string quotedPath(const std::filesystem::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+void readSlot(const std::filesystem::path& path, GameSlotData& slot)
+{
+    std::ifstream in(path, std::ios::in);
+    if (!in)
+        throw FileAccessError("cannot open: " + systemReason());
+    try
+    {
+        gameLoading::readDataFromFile(in, slot);
+    }
+    catch (const std::runtime_error& error)
+    {
+        // A folder opens like a file and then reads as an empty one; say what it is.
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored))
+            throw FileAccessError("is a directory");
+        throw SlotFormatError(error.what());
+    }
+}
+
+void writeSlot(const GameSlotData& slot, const std::filesystem::path& target)
+{
+    try
+    {
+        writeSlotFileSafely(slot, target);
+    }
+    catch (const SaveOpenError& error)
+    {
+        throw FileAccessError(error.what());
+    }
+    catch (const SaveWriteError& error)
+    {
+        throw FileAccessError(error.what());
+    }
+}
+
+std::string readText(const std::string& path, std::size_t maxBytes)
+{
+    std::string text;
+    if (path == "-")
+    {
+        readBounded(std::cin, text, maxBytes);
+        if (std::cin.bad())
+            throw FileAccessError("cannot read the standard input: " + systemReason());
+    }
+    else
+    {
+        std::ifstream in(path, std::ios::in | std::ios::binary);
+        if (!in)
+            throw FileAccessError("cannot open " + quotedPath(path) + ": " + systemReason());
+        readBounded(in, text, maxBytes);
+        if (in.bad())
+            throw FileAccessError("cannot read " + quotedPath(path) + ": " + systemReason());
+    }
+    if (text.size() > maxBytes)
+        throw FileAccessError((path == "-" ? std::string("the standard input") : quotedPath(path)) +
+                              " is larger than " + std::to_string(maxBytes) + " bytes");
+    return text;
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    if (path == "-")
+    {
+        std::cout << text;
+        std::cout.flush();
+        if (!std::cout)
+            throw FileAccessError("cannot write to the standard output: " + systemReason());
+        return;
+    }
+    // A link stays a link: the file it names gets the new content.
+    std::filesystem::path target = path;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
+    {
+        target = std::filesystem::weakly_canonical(target, error);
+        if (error)
+            throw FileAccessError("cannot follow the link " + quotedPath(path) + ": " +
+                                  error.message());
+    }
+    try
+    {
+        const mode_t mode = modeFor(target);
+        AtomicFile file(target);
+        std::ofstream out(file.path(), std::ios::out | std::ios::binary);
+        out << text;
+        out.close();
+        if (!out)
+            throw FileAccessError("cannot write " + quotedPath(file.path()) + ": " +
+                                  systemReason());
+        file.commit(mode);
+    }
+    catch (const SaveOpenError& failure)
+    {
+        throw FileAccessError(failure.what());
+    }
+    catch (const SaveWriteError& failure)
+    {
+        throw FileAccessError(failure.what());
+    }
+}
+} // namespace slotIo

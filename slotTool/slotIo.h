@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class GameSlotData;
+
+// Reading and writing whole files for the commands.
+namespace slotIo
+{
+// Reads the slot file `path` into `slot` (unchanged on failure). Throws
+// FileAccessError when the file cannot be opened or is a directory, and
+// SlotFormatError with the reader's reason when it is not a valid slot; the
+// messages leave the path to the caller.
+void readSlot(const std::filesystem::path& path, GameSlotData& slot);
+
+// Writes `slot` to `target` with the editor's safe save: the target is
+// replaced only once the new content is complete on disk. Throws
+// FileAccessError with the reason.
+void writeSlot(const GameSlotData& slot, const std::filesystem::path& target);
+
+// The whole content of `path`, or of the standard input for "-". Throws
+// FileAccessError, also for a file larger than `maxBytes`.
+std::string readText(const std::string& path, std::size_t maxBytes);
+
+// Writes `text` to the standard output for "-", otherwise to the file `path`,
+// which is replaced only once the new content is complete on disk. Throws
+// FileAccessError.
+void writeText(const std::string& path, const std::string& text);
+
+std::string quotedPath(const std::filesystem::path& path);
+} // namespace slotIo

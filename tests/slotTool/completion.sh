@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The bash completion of velmorra-slot, with the bash-completion helpers it
+# calls replaced by stubs that show what was asked for.
+set -uo pipefail
+source_file="$1"
+failures=0
+
+_init_completion()
+{
+    words=("${COMP_WORDS[@]}")
+    cword=$COMP_CWORD
+    cur="${COMP_WORDS[COMP_CWORD]}"
+    prev="${COMP_WORDS[COMP_CWORD - 1]}"
+}
+_filedir() { COMPREPLY=("<files:$1>"); }
+compopt() { :; }
+complete() { :; }
+# shellcheck source=/dev/null
+source "$source_file"
+
+expect()
+{
+    local expected="$1"
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _velmorra_slot
+    local got="${COMPREPLY[*]}"
+    if [ "$got" != "$expected" ]; then
+        echo "FAILED: '$*' completes to '$got', expected '$expected'"
+        failures=$((failures + 1))
+    fi
+}
+
+expect "show export import set check diff --help --version" velmorra-slot ""
+expect "show set" velmorra-slot s
+expect "<files:save>" velmorra-slot show ""
+expect "<files:save>" velmorra-slot check a.save ""
+expect "<files:json>" velmorra-slot import ""
+expect "<files:json>" velmorra-slot export a.save -o ""
+expect "<files:save>" velmorra-slot import a.json --output ""
+expect "<files:save>" velmorra-slot set ""
+expect "skillLevel=" velmorra-slot set a.save skill
+expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
+expect "--help -o --output" velmorra-slot set a.save -
+expect "--help" velmorra-slot diff -
+
+[ "$failures" -eq 0 ] && echo "bash completion: all cases complete as expected"
+exit "$failures"

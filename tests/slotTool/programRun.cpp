@@ -1,0 +1,90 @@
+#include "programRun.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ScratchFolder::ScratchFolder()
+{
+    char pattern[] = "/tmp/velmorraSlotTests.XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        throw std::runtime_error("cannot create a scratch folder under /tmp");
+    root = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::string fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input,
+                       const std::filesystem::path& folder,
+                       const std::vector<std::string>& environment)
+{
+    const std::filesystem::path program = SLOT_TOOL_PROGRAM;
+    // Files rather than pipes: nothing can block however much either side writes.
+    const ScratchFolder streams;
+    writeFile(streams / "in", input);
+    const std::filesystem::path outPath = streams / "out";
+    const std::filesystem::path errPath = streams / "err";
+
+    std::vector<std::string> words = {program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("cannot start " + program.string());
+    if (child == 0)
+    {
+        const int in = ::open((streams / "in").c_str(), O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
+            ::dup2(err, 2) < 0)
+            ::_exit(126);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        for (const std::string& variable : environment)
+            ::putenv(const_cast<char*>(variable.c_str()));
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int waitStatus = 0;
+    while (::waitpid(child, &waitStatus, 0) < 0)
+    {
+        if (errno != EINTR)
+            throw std::runtime_error("cannot wait for " + program.string());
+    }
+    ProgramRun run;
+    run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.out = fileBytes(outPath);
+    run.err = fileBytes(errPath);
+    return run;
+}

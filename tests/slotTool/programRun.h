@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh folder under /tmp, removed with its content.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return root / name; }
+    const std::filesystem::path& path() const { return root; }
+
+private:
+    std::filesystem::path root;
+};
+
+std::string fileBytes(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+// How a run of velmorra-slot ended and what it wrote.
+struct ProgramRun
+{
+    int status = -1; // the exit code; -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the velmorra-slot program as a process with `arguments`, `input` as its
+// standard input, in the working directory `folder` (the current one when
+// empty), with the environment variables `environment` ("NAME=value") added.
+ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input = "",
+                       const std::filesystem::path& folder = {},
+                       const std::vector<std::string>& environment = {});
