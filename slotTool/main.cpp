@@ -1,5 +1,7 @@
 // velmorra-slot: the save slots of Velmorra from the command line.
+#include "saves/slotBackups.h"
 #include "slotTool/memberLabels.h"
+#include "slotTool/preferenceFolder.h"
 #include "slotTool/slotCommands.h"
 #include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
@@ -24,6 +26,7 @@ struct Arguments
     std::string output;
     std::vector<std::string> files;
     std::vector<std::string> assignments;
+    std::string backupsFolder;
 };
 
 void report(const std::string& command, const std::string& message)
@@ -76,6 +79,19 @@ int main(int argc, char** argv)
     Arguments arguments;
     std::function<int()> run;
 
+    app.add_option("--backups", arguments.backupsFolder,
+                   "Folder of the slot backups (default: savesEditorBackups/ in the "
+                   "preference folder)");
+    // Also after the command: "velmorra-slot set FILE k=v --backups DIR".
+    app.fallthrough();
+    // Found only by the commands that write or restore a slot.
+    const auto backups = [&]
+    {
+        return SlotBackups(arguments.backupsFolder.empty()
+                               ? backupsFolderIn(preferenceFolder())
+                               : std::filesystem::path(arguments.backupsFolder));
+    };
+
     CLI::App* show = app.add_subcommand("show", "Show the slot as a table of labels and values");
     show->add_option("FILE", arguments.file, "Slot file")->required();
     show->callback(
@@ -109,7 +125,13 @@ int main(int argc, char** argv)
         ->required();
     importer->add_option("-o,--output", arguments.output, "Slot file to write")->required();
     importer->callback(
-        [&] { run = [&] { return slotCommands::importJson(arguments.file, arguments.output); }; });
+        [&]
+        {
+            run = [&] {
+                return slotCommands::importJson(arguments.file, arguments.output, backups(),
+                                                std::cerr);
+            };
+        });
 
     CLI::App* setter = app.add_subcommand("set", "Change members of a slot (key=value ...)");
     setter->add_option("FILE", arguments.file, "Slot file")->required();
@@ -123,7 +145,10 @@ int main(int argc, char** argv)
         [&]
         {
             run = [&]
-            { return slotCommands::set(arguments.file, arguments.assignments, arguments.output); };
+            {
+                return slotCommands::set(arguments.file, arguments.assignments, arguments.output,
+                                         backups(), std::cerr);
+            };
         });
 
     CLI::App* checker =
@@ -138,6 +163,30 @@ int main(int argc, char** argv)
     differ->callback(
         [&]
         { run = [&] { return slotCommands::diff(arguments.file, arguments.other, std::cout); }; });
+
+    CLI::App* lister = app.add_subcommand("backups", "List the backups of a slot, newest first");
+    lister->add_option("FILE", arguments.file, "Slot file (its name selects the backups)")
+        ->required();
+    lister->callback(
+        [&]
+        {
+            run = [&]
+            { return slotCommands::listBackups(arguments.file, backups(), std::cout, std::cerr); };
+        });
+
+    CLI::App* restorer =
+        app.add_subcommand("restore", "Put a backup back as the slot (the newest by default), "
+                                      "keeping the current file as a backup first");
+    restorer->add_option("FILE", arguments.file, "Slot file to write")->required();
+    restorer->add_option("BACKUP", arguments.other,
+                         "Backup to restore: a path, or a name as 'backups' lists them");
+    restorer->callback(
+        [&]
+        {
+            run = [&] {
+                return slotCommands::restore(arguments.file, arguments.other, backups(), std::cerr);
+            };
+        });
 
     try
     {

@@ -1,6 +1,7 @@
 #include "slotTool/slotCommands.h"
 
 #include "gameSave/gameSlotData.h"
+#include "saves/slotBackups.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/slotIo.h"
@@ -40,6 +41,28 @@ GameSlotData readSlotFile(const std::string& path)
         throw SlotFormatError(slotIo::quotedPath(path) + " is not a valid slot: " + error.what());
     }
     return slot;
+}
+
+// Writes the slot and names the backup of the file it replaced.
+void writeSlotFile(const GameSlotData& slot, const std::string& target, const SlotBackups& backups,
+                   std::ostream& messages, const char* command)
+{
+    const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups);
+    if (!backup.empty())
+        messages << "velmorra-slot: " << command << ": the former " << slotIo::quotedPath(target)
+                 << " was kept as " << slotIo::quotedPath(backup) << '\n';
+}
+
+std::vector<SlotBackup> backupsOf(const std::string& file, const SlotBackups& backups)
+{
+    try
+    {
+        return backups.list(std::filesystem::path(file).filename().string());
+    }
+    catch (const BackupError& error)
+    {
+        throw FileAccessError(error.what());
+    }
 }
 
 // (key, value text) for every member, the counters one by one as "bagBonuses[i]".
@@ -83,7 +106,8 @@ int exportJson(const std::string& file, const std::string& output)
     return ExitSuccess;
 }
 
-int importJson(const std::string& input, const std::string& target)
+int importJson(const std::string& input, const std::string& target, const SlotBackups& backups,
+               std::ostream& messages)
 {
     GameSlotData slot;
     try
@@ -97,17 +121,56 @@ int importJson(const std::string& input, const std::string& target)
             problems.push_back(nameOf(input) + ": " + problem);
         throw slotJson::DocumentError(std::move(problems));
     }
-    slotIo::writeSlot(slot, target);
+    writeSlotFile(slot, target, backups, messages, "import");
     return ExitSuccess;
 }
 
 int set(const std::string& file, const std::vector<std::string>& assignments,
-        const std::string& output)
+        const std::string& output, const SlotBackups& backups, std::ostream& messages)
 {
     GameSlotData slot = readSlotFile(file);
     for (const std::string& assignment : assignments)
         applyAssignment(slot, assignment);
-    slotIo::writeSlot(slot, output.empty() ? file : output);
+    writeSlotFile(slot, output.empty() ? file : output, backups, messages, "set");
+    return ExitSuccess;
+}
+
+int listBackups(const std::string& file, const SlotBackups& backups, std::ostream& out,
+                std::ostream& messages)
+{
+    const std::vector<SlotBackup> found = backupsOf(file, backups);
+    for (const SlotBackup& backup : found)
+        out << backup.path.string() << '\n';
+    if (found.empty())
+        messages << "velmorra-slot: backups: no backup of "
+                 << slotIo::quotedPath(std::filesystem::path(file).filename()) << " in "
+                 << slotIo::quotedPath(backups.folder()) << '\n';
+    return ExitSuccess;
+}
+
+int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
+            std::ostream& messages)
+{
+    std::filesystem::path chosen = backup;
+    if (backup.empty())
+    {
+        const std::vector<SlotBackup> found = backupsOf(file, backups);
+        if (found.empty())
+            throw FileAccessError("no backup of " +
+                                  slotIo::quotedPath(std::filesystem::path(file).filename()) +
+                                  " in " + slotIo::quotedPath(backups.folder()));
+        chosen = found.front().path;
+    }
+    else if (!chosen.has_parent_path() && !std::filesystem::exists(chosen))
+    {
+        // A bare name, as `backups` lists them, is looked for in the backups folder.
+        chosen = backups.folder() / chosen;
+    }
+    // Read and checked like any slot, so that a damaged backup replaces nothing.
+    const GameSlotData slot = readSlotFile(chosen.string());
+    writeSlotFile(slot, file, backups, messages, "restore");
+    messages << "velmorra-slot: restore: " << slotIo::quotedPath(file) << " now holds "
+             << slotIo::quotedPath(chosen) << '\n';
     return ExitSuccess;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 class MemberLabels;
+class SlotBackups;
 
 // The commands of velmorra-slot. Each returns its exit code (see ExitCode)
 // and throws UsageError, FileAccessError, SlotFormatError or
@@ -17,13 +18,26 @@ int show(const std::string& file, const MemberLabels& labels, std::ostream& out)
 // The slot as JSON, to `output` ("-" for the standard output).
 int exportJson(const std::string& file, const std::string& output);
 
+// The commands that write a slot keep the file they replace in `backups`
+// first, and name that backup on `messages`.
+
 // JSON from `input` ("-" for the standard input) written as the slot `target`.
-int importJson(const std::string& input, const std::string& target);
+int importJson(const std::string& input, const std::string& target, const SlotBackups& backups,
+               std::ostream& messages);
 
 // Changes members of the slot `file` and writes it to `output`, or back to
 // `file` when `output` is empty.
 int set(const std::string& file, const std::vector<std::string>& assignments,
-        const std::string& output);
+        const std::string& output, const SlotBackups& backups, std::ostream& messages);
+
+// The backups of the slot named like `file`, newest first, one path a line.
+int listBackups(const std::string& file, const SlotBackups& backups, std::ostream& out,
+                std::ostream& messages);
+
+// Writes the backup `backup` (a path, or a name in the backups folder; the
+// newest backup of the slot when empty) back as the slot `file`.
+int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
+            std::ostream& messages);
 
 // One line per file, "<file>: ok" or "<file>: <reason>". 0 when all are valid
 // slots, 1 when one is not, 3 when one could not be read at all.

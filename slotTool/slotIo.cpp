@@ -2,8 +2,9 @@
 
 #include "gameSave/gameLoading.h"
 #include "saves/atomicFile.h"
+#include "saves/backedUpWriting.h"
 #include "saves/saveErrors.h"
-#include "saves/slotFileWriting.h"
+#include "saves/slotBackups.h"
 #include "slotTool/toolErrors.h"
 
 #include <cerrno>
@@ -67,11 +68,16 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
     }
 }
 
-void writeSlot(const GameSlotData& slot, const std::filesystem::path& target)
+std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
+                                const SlotBackups& backups)
 {
     try
     {
-        writeSlotFileSafely(slot, target);
+        return writeSlotFileWithBackup(slot, target, backups);
+    }
+    catch (const BackupError& error)
+    {
+        throw FileAccessError(std::string(error.what()) + "; nothing was written");
     }
     catch (const SaveOpenError& error)
     {

@@ -4,6 +4,7 @@
 #include <string>
 
 class GameSlotData;
+class SlotBackups;
 
 // Reading and writing whole files for the commands.
 namespace slotIo
@@ -14,10 +15,13 @@ namespace slotIo
 // messages leave the path to the caller.
 void readSlot(const std::filesystem::path& path, GameSlotData& slot);
 
-// Writes `slot` to `target` with the editor's safe save: the target is
-// replaced only once the new content is complete on disk. Throws
-// FileAccessError with the reason.
-void writeSlot(const GameSlotData& slot, const std::filesystem::path& target);
+// Writes `slot` to `target` with the editor's safe save: the file it replaces
+// is first kept in `backups`, and the target is replaced only once the new
+// content is complete on disk. Returns the backup of the former file (empty
+// when there was none). Throws FileAccessError with the reason; when the
+// backup cannot be made, nothing is written.
+std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
+                                const SlotBackups& backups);
 
 // The whole content of `path`, or of the standard input for "-". Throws
 // FileAccessError, also for a file larger than `maxBytes`.

@@ -40,11 +40,18 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+const std::filesystem::path& scratchDataHome()
+{
+    static const ScratchFolder dataHome;
+    return dataHome.path();
+}
+
 ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input,
                        const std::filesystem::path& folder,
                        const std::vector<std::string>& environment)
 {
     const std::filesystem::path program = SLOT_TOOL_PROGRAM;
+    const std::string defaultDataHome = "XDG_DATA_HOME=" + scratchDataHome().string();
     // Files rather than pipes: nothing can block however much either side writes.
     const ScratchFolder streams;
     writeFile(streams / "in", input);
@@ -71,6 +78,7 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
             ::_exit(126);
         if (!folder.empty() && ::chdir(folder.c_str()) != 0)
             ::_exit(126);
+        ::putenv(const_cast<char*>(defaultDataHome.c_str()));
         for (const std::string& variable : environment)
             ::putenv(const_cast<char*>(variable.c_str()));
         ::execv(argv[0], argv.data());

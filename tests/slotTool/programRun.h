@@ -24,6 +24,9 @@ std::string fileBytes(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 // How a run of velmorra-slot ended and what it wrote.
+// The XDG_DATA_HOME the runs get by default.
+const std::filesystem::path& scratchDataHome();
+
 struct ProgramRun
 {
     int status = -1; // the exit code; -1 when the program did not exit normally
@@ -34,6 +37,8 @@ struct ProgramRun
 // Runs the velmorra-slot program as a process with `arguments`, `input` as its
 // standard input, in the working directory `folder` (the current one when
 // empty), with the environment variables `environment` ("NAME=value") added.
+// XDG_DATA_HOME is a scratch folder of this test process unless `environment`
+// sets it, so that backups never land in the user's preference folder.
 ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input = "",
                        const std::filesystem::path& folder = {},
                        const std::vector<std::string>& environment = {});
