@@ -60,9 +60,8 @@ int runReported(const std::string& command, const std::function<int()>& run)
         return ExitInputOutput;
     }
 }
-} // namespace
 
-int main(int argc, char** argv)
+int runProgram(int argc, char** argv)
 {
     // Under a file-size limit a write past it would end the process with
     // SIGXFSZ; ignored, it fails with EFBIG and the save reports it.
@@ -207,4 +206,22 @@ int main(int argc, char** argv)
         return ExitInputOutput;
     }
     return status;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return runProgram(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << ProgramName << ": " << error.what() << '\n';
+    }
+    catch (...)
+    {
+        std::cerr << ProgramName << ": unexpected failure\n";
+    }
+    return ExitInputOutput;
 }

@@ -31,7 +31,7 @@ protected:
         environment = {"XDG_DATA_HOME=" + (folder / "data").string()};
     }
 
-    ProgramRun run(std::vector<std::string> arguments)
+    ProgramRun run(const std::vector<std::string>& arguments)
     {
         return runSlotTool(arguments, "", {}, environment);
     }
