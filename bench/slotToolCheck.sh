@@ -20,14 +20,32 @@ program="$build_dir/slotTool/velmorra-slot"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# Both samples, alternately, under short names (the argument lists are the same
-# for both sides).
-for ((i = 0; i < count; i++)); do
-    if ((i % 2)); then sample=newGame; else sample=gameInProgress; fi
-    cp "$root/data/samples/$sample.save" "$work/$i.save"
+# Half copies of each sample, made by a few processes (a cp per file would
+# take minutes on a loaded machine): the sample repeated by doubling, then
+# cut back into files of its size.
+repeat()
+{
+    local sample="$1" copies="$2" output="$3" have=1
+    cp "$sample" "$output"
+    while ((have < copies)); do
+        cat "$output" "$output" >"$output.next"
+        mv "$output.next" "$output"
+        have=$((have * 2))
+    done
+}
+half=$((count / 2))
+for sample in gameInProgress newGame; do
+    size="$(stat -c %s "$root/data/samples/$sample.save")"
+    repeat "$root/data/samples/$sample.save" "$half" "$work/$sample.all"
+    head -c $((size * half)) "$work/$sample.all" | (cd "$work" && split -b "$size" -a 5 -d - "$sample.")
+    rm "$work/$sample.all"
 done
 cd "$work"
-mapfile -t files < <(seq 0 $((count - 1)) | sed 's/$/.save/')
+files=(gameInProgress.* newGame.*)
+[ "${#files[@]}" = "$count" ] || {
+    echo "made ${#files[@]} files instead of $count" >&2
+    exit 1
+}
 
 # Microseconds taken by one run of the command given.
 elapsed()
@@ -67,7 +85,7 @@ check_us="$(median <"$work/check.times")"
 : >"$work/export.times"
 : >"$work/true.times"
 for ((run = 0; run < runs * 4; run++)); do
-    elapsed "$program" export 0.save >>"$work/export.times"
+    elapsed "$program" export gameInProgress.00000 >>"$work/export.times"
     elapsed /bin/true >>"$work/true.times"
 done
 export_us="$(median <"$work/export.times")"
