@@ -1,4 +1,5 @@
 // velmorra-slot: the save slots of Velmorra from the command line.
+#include "saves/fileSizeSignal.h"
 #include "saves/slotBackups.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/preferenceFolder.h"
@@ -8,7 +9,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -63,9 +63,7 @@ int runReported(const std::string& command, const std::function<int()>& run)
 
 int runProgram(int argc, char** argv)
 {
-    // Under a file-size limit a write past it would end the process with
-    // SIGXFSZ; ignored, it fails with EFBIG and the save reports it.
-    std::signal(SIGXFSZ, SIG_IGN);
+    ignoreFileSizeSignal();
 
     CLI::App app{"Show, export, import, edit, check and compare the save slot files of Velmorra.",
                  ProgramName};

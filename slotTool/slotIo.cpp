@@ -22,18 +22,6 @@ std::string systemReason()
     return std::strerror(errno);
 }
 
-// The permission bits a replaced text file keeps, or those a new file gets.
-mode_t modeFor(const std::filesystem::path& target)
-{
-    struct stat status = {};
-    if (::stat(target.c_str(), &status) == 0)
-        return status.st_mode & 07777;
-    // umask() can only be read by setting it; this program has one thread.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // Appends at most `maxBytes` + 1 bytes of `in` to `text`: one more than allowed
 // is enough to know that the input is too large.
 void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
@@ -135,15 +123,21 @@ void writeText(const std::string& path, const std::string& text)
     }
     try
     {
-        const mode_t mode = modeFor(target);
+        // A replaced file keeps its permission bits and, where allowed, its
+        // owner; a new one gets what the umask allows.
+        struct stat former = {};
+        const bool replacing = ::stat(target.c_str(), &former) == 0;
+        mode_t mode = former.st_mode & 07777;
+        if (!replacing)
+        {
+            // umask() can only be read by setting it; this program has one thread.
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
         AtomicFile file(target);
-        std::ofstream out(file.path(), std::ios::out | std::ios::binary);
-        out << text;
-        out.close();
-        if (!out)
-            throw FileAccessError("cannot write " + quotedPath(file.path()) + ": " +
-                                  systemReason());
-        file.commit(mode);
+        file.write(text);
+        file.commit(mode, replacing ? &former : nullptr);
     }
     catch (const SaveOpenError& failure)
     {

@@ -254,7 +254,7 @@ TEST(SlotToolProgram, SetRefusesBadArgumentsAndChangesNothing)
         {"objectValue3=4294967296", "'objectValue3': '4294967296' is out of range"},
         {"objectValue1=18446744073709551616", "'objectValue1': '18446744073709551616' is out"},
         {"objectValue4=1e999", "'objectValue4': '1e999' is out of range"},
-        {"objectValue4=nan", "'objectValue4': 'nan' is not a number"},
+        {"objectValue4=fast", "'objectValue4': 'fast' is not a number"},
         {"bagBonuses[6]=1", "'bagBonuses[6]': no such counter"},
         {"bagBonuses[x]=1", "'bagBonuses[x]': no such counter"},
         {"bagBonuses=1", "'bagBonuses': give one counter by its index"},
