@@ -1,3 +1,4 @@
+#include "app/commandLine.h"
 #include "app/myApp.h"
 #include "saves/fileSizeSignal.h"
 #include "support/wideNarrow.h"
@@ -5,6 +6,8 @@
 #include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
+
+#include <iostream>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -16,9 +19,19 @@ int main(int argc, char** argv)
     // A save past a file-size limit must fail and be reported, not kill the
     // editor with the user's unapplied edits.
     ignoreFileSizeSignal();
+    // Read before the toolkit starts, so that --help and --version answer on
+    // a terminal without a display and no window ever appears for them.
+    const CommandLine commandLine = parseCommandLine(argc, argv, std::cout, std::cerr);
+    if (commandLine.exitStatus)
+    {
+        return *commandLine.exitStatus;
+    }
     // A failed toolkit assertion must never interrupt a user's session.
     wxSetAssertHandler(nullptr);
     // Drop the toolkit's debug and trace messages.
     wxLog::SetLogLevel(wxLOG_Info);
+    // The toolkit takes over the application object made here (instead of
+    // making its own) and deletes it when it shuts down.
+    wxApp::SetInstance(new MyApp(commandLine.slotPath));
     return wxEntry(argc, argv);
 }

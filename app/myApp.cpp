@@ -4,7 +4,13 @@
 #include "app/fontWarmUp.h"
 #include "frame/myFrame.h"
 
-MyApp::MyApp() = default;
+MyApp::MyApp(std::optional<std::string> slotPath) : slotPath(std::move(slotPath))
+{
+    // The GTK port gives the windowing system the display name as the
+    // windows' class (WM_CLASS), which the desktop entry names.
+    SetAppDisplayName(WindowClassName);
+}
+
 MyApp::~MyApp() = default;
 
 bool MyApp::OnInit()
@@ -20,5 +26,9 @@ bool MyApp::OnInit()
     auto* frame = new MyFrame(*startData);
     frame->Centre(wxBOTH);
     frame->Show(true);
+    if (slotPath)
+    {
+        frame->openSlotFromOutside(*slotPath);
+    }
     return true;
 }

@@ -3,15 +3,21 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class AppStartData;
 
+// The window class the desktop sees (WM_CLASS); the desktop entry names it
+// as its StartupWMClass so that the task bar groups the window with it.
+constexpr const char* WindowClassName = "velmorra-saves-editor";
+
 // The toolkit application: builds the start-up data, then the main window
-// only if that data is usable.
+// only if that data is usable, and opens the slot named on the command line.
 class MyApp : public wxApp
 {
 public:
-    MyApp();
+    explicit MyApp(std::optional<std::string> slotPath = std::nullopt);
     ~MyApp() override;
 
     bool OnInit() override;
@@ -20,4 +26,5 @@ private:
     // Held here so that it outlives the main window, which keeps a reference
     // to its preference-path finder.
     std::unique_ptr<AppStartData> startData;
+    std::optional<std::string> slotPath;
 };

@@ -55,6 +55,7 @@ MyFrame::MyFrame(AppStartData& startData)
     Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
+    connectToDesktop();
 }
 
 void MyFrame::logPrefPathStatus()

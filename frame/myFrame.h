@@ -24,10 +24,13 @@ class wxCommandEvent;
 class wxNotebook;
 class wxPrefPathFinder;
 class wxTextCtrl;
+class wxArrayString;
 
 constexpr const char* FrameTitle = "Saves editor";
 // The "Reload" button of the bar shown when the open file changed on disk.
 constexpr int ReloadChangedFileId = 321;
+// Ctrl+Q has no menu item; its command id lies outside the menu's fixed range.
+constexpr int CloseShortcutId = wxID_EXIT;
 
 // The editor's main window: the three pages in a notebook above the log
 // window. Every command is one of its menu handlers.
@@ -84,6 +87,14 @@ public:
     // The labels of the fields whose text is not in the current slot, page by page.
     std::vector<std::string> editedFieldLabels() const;
 
+    // Opening a slot from outside the menu: named on the command line or in
+    // the file manager, or dropped on the window. Asks first when unsaved
+    // work would be replaced, then loads as the load command does; returns
+    // false when the user cancelled or the load threw.
+    bool openSlotFromOutside(const std::string& path);
+    // One dropped file is opened; several are refused with one log line.
+    bool openDroppedFiles(const wxArrayString& files);
+
     MenuBar menuBar;
     wxNotebook* notebook;
     wxTextCtrl* logWindow;
@@ -101,6 +112,9 @@ public:
     KnownSlotFile openedFile;
 
 private:
+    // Window icon, keyboard shortcuts and file drops.
+    void connectToDesktop();
+
     // Both dialogs need the log window and a preference folder; reports
     // a missing folder and returns false.
     bool canOpenFileDialog();

@@ -1,18 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, run and test the editor.
-# Does nothing when they are all there already.
+# Installs the Debian 12 packages of the named groups (default: build), and
+# does nothing when they are all there already:
+#   build       what building and running the editor (and velmorra-slot) needs
+#   screenshot  what scripts/run.sh needs to photograph the editor on a
+#               machine without a display
+#   checks      what the test suite and the extra checks need (test
+#               libraries, virtual display, sanitizer and fuzzing runtime,
+#               lint, packaging and desktop-integration tools)
+# Toolchain packages are named by their distribution meta-packages (clang,
+# libclang-rt-dev, clang-format, clang-tidy), never by a version.
 set -euo pipefail
 
-packages=(
+build_packages=(
     build-essential cmake pkg-config
-    libwxgtk3.2-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick
-    clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file
-    clang-format clang-tidy
-    nlohmann-json3-dev libcli11-dev
+    libwxgtk3.2-dev libcli11-dev nlohmann-json3-dev
 )
+screenshot_packages=(
+    xvfb xauth xdotool x11-utils imagemagick
+)
+check_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils xclip imagemagick
+    clang libclang-rt-dev
+    clang-format clang-tidy
+    dpkg-dev file lintian devscripts
+    desktop-file-utils appstream
+    shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(build)
+packages=()
+for group in "${groups[@]}"; do
+    case "$group" in
+    build) packages+=("${build_packages[@]}") ;;
+    screenshot) packages+=("${screenshot_packages[@]}") ;;
+    checks) packages+=("${check_packages[@]}") ;;
+    *)
+        echo "install-deps.sh: unknown group '$group' (build, screenshot, checks)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,6 +52,7 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 echo "Installing: ${missing[*]}"
 sudo_cmd=()

@@ -4,7 +4,7 @@
 # build, fuzzing, packaging, formatting and static analysis).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build checks
 "$root/scripts/build.sh"
 cd "$root"
 echo "== Test suite"

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package (Release, no tests) in build-package/, validates
-# its desktop entry and AppStream metainfo, checks its dependencies, unpacks it
-# into a temporary root and starts the unpacked editor through its launcher on
-# a virtual display, from a working directory that holds no data. The editor
-# must open its window with all three page texts blocks loaded.
+# Builds the Debian package (Release, no tests, with the distribution's
+# hardening flags) in build-package/ and checks it:
+# - lintian finds no error and no warning (info tags are listed; the ones
+#   that remain are explained in packaging/debian/lintian-overrides);
+# - every program in it is hardened (hardening-check);
+# - desktop entry, AppStream metainfo and dependencies are sound;
+# - unpacked into a temporary root, its file type is resolved by gio and by
+#   xdg-mime: a sample slot is a Velmorra slot, a foreign ".save" is not;
+# - the unpacked editor, started through its launcher from an unrelated
+#   folder with a slot named relative to that folder, opens its window with
+#   all texts loaded and shows the slot (its log line and a field's value).
 set -euo pipefail
 
 package_name=velmorra-saves-editor
 app_id=com.quillstead.VelmorraSavesEditor
+mime_type=application/x-velmorra-save
 window_title='Saves editor'
 expected_output='Pref path opened with success !'
+# The score of data/samples/gameInProgress.save (see libs/gameSave/FORMAT.md).
+sample_score=48210
+script="$(readlink -f "$0")"
+root="$(cd "$(dirname "$script")/../.." && pwd)"
 
 fail()
 {
@@ -17,12 +28,14 @@ fail()
     exit 1
 }
 
-# Runs on the virtual display, in the empty working directory: starts the
-# launcher, waits for the window, checks what start-up reported, ends it.
+# Runs on the virtual display, in the unrelated working directory: starts the
+# launcher with a slot, waits for the window, checks what start-up reported
+# and what the window shows, ends it.
 start_installed()
 {
-    local launcher="$1" output="$2" error_log="$3"
-    "$launcher" >"$output" 2>"$output.stderr" &
+    local launcher="$1" slot="$2" output="$3" error_log="$4"
+    . "$root/scripts/checks/windowText.sh"
+    "$launcher" "$slot" >"$output" 2>"$output.stderr" &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -55,6 +68,22 @@ start_installed()
         fail "the installed editor wrote to its error log $error_log"
     fi
 
+    # The launcher made the relative slot path absolute before changing to
+    # the data folder.
+    sleep 0.5
+    local log absolute_slot score
+    absolute_slot="$PWD/$slot"
+    log="$(read_log_window "$window")"
+    echo "Log window:"
+    sed 's/^/    /' <<<"$log"
+    grep -qxF "Save file: '$absolute_slot' loaded with success !" <<<"$log" ||
+        fail "the log window does not report $absolute_slot as loaded"
+    # The "Game objects" tab, then its "Score" field.
+    click_at "$window" 228 43
+    score="$(read_text_at "$window" 545 170)"
+    echo "Score field on the Game objects tab: $score"
+    [ "$score" = "$sample_score" ] || fail "the Score field shows '$score', not $sample_score"
+
     # Without a window manager nothing can ask the window to close, and
     # destroying it under the toolkit's feet leaves the process running: end
     # the editor as a session logout would.
@@ -69,19 +98,42 @@ if [ "${1:-}" = "--start-installed" ]; then
     exit 0
 fi
 
-root="$(cd "$(dirname "$0")/../.." && pwd)"
 build_dir="$root/build-package"
 
 echo "-- Building the package in $build_dir"
+# The distribution's flags, with every hardening feature (bindnow included).
+# dpkg-buildflags runs in the source root, so that its file-prefix map strips
+# the build path from the binaries.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxx_flags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
+# Debian 12's dpkg-buildflags predates its "stackclash" and "branch" hardening
+# features (dpkg 1.22), which hardening-check already looks for: add them as
+# later releases do on amd64.
+if ! grep -q -- -fstack-clash-protection <<<"$cxx_flags"; then
+    cxx_flags="$cxx_flags -fstack-clash-protection"
+fi
+if ! grep -q -- -fcf-protection <<<"$cxx_flags"; then
+    cxx_flags="$cxx_flags -fcf-protection"
+fi
+link_flags="$(cd "$root" && dpkg-buildflags --get LDFLAGS)"
+echo "CXXFLAGS: $cxx_flags"
+echo "LDFLAGS: $link_flags"
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSAVES_EDITOR_BUILD_TESTS=OFF \
-    -DSAVES_EDITOR_SANITIZE=OFF -DSAVES_EDITOR_FUZZ=OFF -DSAVES_EDITOR_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j2 --target savesEditor
+    -DSAVES_EDITOR_SANITIZE=OFF -DSAVES_EDITOR_FUZZ=OFF -DSAVES_EDITOR_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" >/dev/null
+cmake --build "$build_dir" -j2
 rm -f "$build_dir"/"$package_name"_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 debs=("$build_dir"/"$package_name"_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no $package_name package in $build_dir"
 deb="${debs[0]}"
 echo "-- Built $(basename "$deb")"
+
+echo "-- lintian"
+# --fail-on: any error or warning fails; info tags are shown, and those that
+# remain are overridden with their reasons in the package's overrides file.
+lintian --fail-on error,warning --display-info --show-overrides "$deb"
+echo "lintian: no error, no warning"
 
 echo "-- Checking its dependencies"
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -96,38 +148,94 @@ done
 for runtime in libwxgtk3.2-1 libwxbase3.2-1; do
     echo "$depends" | grep -Eq "(^|, )$runtime( |,|$)" || fail "the package does not depend on $runtime"
 done
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "the package's section is not utils"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 package_root="$work/root"
 empty_dir="$work/elsewhere"
 data_home="$work/data-home"
-mkdir -p "$package_root" "$empty_dir" "$data_home"
+mkdir -p "$package_root" "$empty_dir" "$data_home" "$work/slots"
 dpkg-deb -x "$deb" "$package_root"
+
+echo "-- hardening-check"
+# Control flow integrity: the compiler marks every object of ours (IBT and
+# SHSTK, from -fcf-protection), but the linker marks a program only when all
+# its objects are marked, and Debian 12's C library start-up files are not:
+# no program on Debian 12 gets the mark (/usr/bin/ls neither). That one line
+# is shown but cannot be required; every other line must say "yes".
+mapfile -t programs < <(find "$package_root" -type f -perm -u+x -exec sh -c \
+    'file --brief "$1" | grep -q "^ELF"' sh {} \; -print | sort)
+[ ${#programs[@]} -gt 0 ] || fail "the package holds no program"
+for program in "${programs[@]}"; do
+    report="$(hardening-check --nocfprotection "$program")" || {
+        echo "$report"
+        fail "${program#"$package_root"} is not fully hardened"
+    }
+    echo "$report" | sed "s#$package_root##"
+    if grep '^ ' <<<"$report" | grep -v ': yes' | grep -qv '^ Control flow integrity:'; then
+        fail "${program#"$package_root"} has a hardening feature that is not \"yes\""
+    fi
+done
 
 echo "-- Validating the desktop entry and the AppStream metainfo"
 desktop_file="$package_root/usr/share/applications/$app_id.desktop"
 metainfo_file="$package_root/usr/share/metainfo/$app_id.metainfo.xml"
-icon_file="$package_root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
-for file in "$desktop_file" "$metainfo_file" "$icon_file"; do
+for file in "$desktop_file" "$metainfo_file" \
+    "$package_root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    "$package_root/usr/share/mime/packages/$package_name.xml" \
+    "$package_root/usr/share/doc/$package_name/copyright" \
+    "$package_root/usr/share/doc/$package_name/changelog.gz" \
+    "$package_root/usr/share/man/man1/$package_name.1.gz"; do
     [ -f "$file" ] || fail "the package lacks ${file#"$package_root"}"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$package_root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    file --brief "$icon" | grep -q "PNG image data, $size x $size," ||
+        fail "the ${size}x${size} icon is missing or of another size"
 done
 desktop-file-validate "$desktop_file"
 appstreamcli validate --no-net "$metainfo_file"
-grep -qx "Exec=$package_name" "$desktop_file" || fail "the desktop entry does not run the launcher"
+grep -qx "Exec=$package_name %f" "$desktop_file" || fail "the desktop entry does not run the launcher with the file"
+grep -qx "MimeType=$mime_type;" "$desktop_file" || fail "the desktop entry does not declare $mime_type"
 launcher="$package_root/usr/bin/$package_name"
 [ -x "$launcher" ] || fail "the package lacks the launcher /usr/bin/$package_name"
 file --brief "$package_root/usr/libexec/$package_name/savesEditor" | grep -q '^ELF' ||
     fail "the packaged editor is not an executable"
 
-echo "-- Starting the unpacked editor from $empty_dir"
+echo "-- Resolving the file type in the unpacked root"
+update-mime-database "$package_root/usr/share/mime" 2>/dev/null
+update-desktop-database "$package_root/usr/share/applications"
+sample="$work/slots/gameInProgress.save"
+foreign="$work/slots/otherGame.save"
+cp "$package_root/usr/share/$package_name/data/samples/gameInProgress.save" "$sample"
+printf 'SAV2\0\0\0\1another game\0' >"$foreign"
+export XDG_DATA_DIRS="$package_root/usr/share:/usr/share"
+for file in "$sample" "$foreign"; do
+    by_gio="$(gio info --attributes=standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p')"
+    by_xdg="$(XDG_CURRENT_DESKTOP= xdg-mime query filetype "$file")"
+    echo "$(basename "$file"): gio: $by_gio, xdg-mime: $by_xdg"
+    if [ "$file" = "$sample" ]; then
+        expected="$mime_type"
+    else
+        expected=application/octet-stream
+    fi
+    [ "$by_gio" = "$expected" ] || fail "gio gives $by_gio for $(basename "$file"), not $expected"
+    [ "$by_xdg" = "$expected" ] || fail "xdg-mime gives $by_xdg for $(basename "$file"), not $expected"
+done
+handler="$(XDG_CURRENT_DESKTOP= xdg-mime query default "$mime_type")"
+echo "$mime_type opens with: $handler"
+[ "$handler" = "$app_id.desktop" ] || fail "$mime_type does not open with the editor's desktop entry"
+unset XDG_DATA_DIRS
+
+echo "-- Starting the unpacked editor from $empty_dir with ../slots/$(basename "$sample")"
 (
     cd "$empty_dir"
     # -noreset: Xvfb otherwise resets whenever its last client leaves, and
     # refuses the editor if xdotool's poll has just disconnected.
     XDG_DATA_HOME="$data_home" xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
-        "$root/scripts/checks/package.sh" --start-installed "$launcher" "$work/output.txt" \
-        "$data_home/Quillstead/Velmorra/savesEditorErrorLog.txt"
+        "$script" --start-installed "$launcher" "../slots/$(basename "$sample")" \
+        "$work/output.txt" "$data_home/Quillstead/Velmorra/savesEditorErrorLog.txt"
 )
 [ -z "$(ls -A "$empty_dir")" ] || fail "the editor wrote into its working directory $empty_dir"
-echo "Package check passed: $(basename "$deb") opens its window with all texts loaded."
+echo "Package check passed: $(basename "$deb") is lintian-clean and hardened, its file type resolves, and it opens a slot given on its command line."

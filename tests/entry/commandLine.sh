@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real editor's command line: --help and --version answer without a
+# display or a window, a usage error ends with status 2, and a slot named on
+# the command line is loaded into the window that opens (read back from the
+# log window as a user would select it), whose window class is the one the
+# desktop entry names.
+set -uo pipefail
+editor="$1"
+source_dir="$2"
+. "$source_dir/scripts/checks/windowText.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# 1. Help, version and usage errors need no display.
+for option in --help --version; do
+    env -u DISPLAY "$editor" "$option" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$option exited with $status"
+    [ -s "$work/out" ] || fail "$option printed nothing on the standard output"
+    [ ! -s "$work/err" ] || fail "$option wrote to the standard error: $(cat "$work/err")"
+done
+grep -qx "velmorra-saves-editor [0-9.]*" "$work/out" || fail "unexpected version line: $(cat "$work/out")"
+env -u DISPLAY "$editor" --no-such-option >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "an unknown option exited with $status"
+[ ! -s "$work/out" ] || fail "an unknown option wrote to the standard output"
+head -n1 "$work/err" | grep -q "^velmorra-saves-editor: .*--no-such-option" ||
+    fail "no error line naming the option: $(head -n1 "$work/err")"
+grep -q "^Usage: " "$work/err" || fail "the help does not follow the error line"
+
+# 2. A slot named on the command line is loaded once the window is up.
+export XDG_DATA_HOME="$work/xdg"
+slot="$work/slot from the command line.save"
+cp "$source_dir/data/samples/gameInProgress.save" "$slot"
+(cd "$source_dir" && exec "$editor" "$slot") >"$work/out" 2>"$work/err" &
+pid=$!
+window=""
+for _ in $(seq 1 200); do
+    window="$(xdotool search --onlyvisible --name '^Saves editor$' 2>/dev/null | head -n1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+if [ -z "$window" ]; then
+    fail "no window with a slot argument: $(cat "$work/out" "$work/err")"
+else
+    sleep 0.5
+    log="$(read_log_window "$window")"
+    grep -qxF "Save file: '$slot' loaded with success !" <<<"$log" ||
+        fail "the log window does not report the slot as loaded: $log"
+    xprop -id "$window" WM_CLASS | grep -q '"velmorra-saves-editor"$' ||
+        fail "unexpected window class: $(xprop -id "$window" WM_CLASS)"
+fi
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+
+if [ "$failures" -eq 0 ]; then
+    echo "command line: help, version, usage error and a slot argument behave"
+fi
+exit "$failures"

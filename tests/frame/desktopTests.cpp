@@ -1,0 +1,241 @@
+#include "frameFixture.h"
+
+#include "dialogAnswers.h"
+#include "gameSave/gameLoading.h"
+#include "slotComparison.h"
+#include "support/wideNarrow.h"
+
+#include <wx/dnd.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+GameSlotData slotOf(const fs::path& file)
+{
+    GameSlotData slot;
+    std::ifstream in(file);
+    gameLoading::readDataFromFile(in, slot);
+    return slot;
+}
+
+wxArrayString filesOf(std::initializer_list<fs::path> paths)
+{
+    wxArrayString files;
+    for (const fs::path& path : paths)
+    {
+        files.push_back(toWide(path.string()));
+    }
+    return files;
+}
+} // namespace
+
+class DesktopTest : public FrameTest
+{
+protected:
+    GameSlotData& slot() const { return frame->slotData.slot; }
+    std::string shownSkill() const { return text(frame->gameObjectsPage.textCtrls.at(2)); }
+
+    // Drops files on `window` as the desktop's drag and drop hands them over.
+    static bool drop(wxWindow* window, const wxArrayString& files)
+    {
+        auto* target = dynamic_cast<wxFileDropTarget*>(window->GetDropTarget());
+        if (target == nullptr)
+        {
+            ADD_FAILURE() << "the window takes no file drops";
+            return false;
+        }
+        return target->OnDropFiles(0, 0, files);
+    }
+
+    // Presses Ctrl+`key` on the real keyboard of the display, with the
+    // pointer over the window (the server then sends the keys to it), and
+    // runs the event loop until `done` holds or a few seconds have passed.
+    void pressControlWith(char key, const std::function<bool()>& done) const
+    {
+        frame->Raise();
+        frame->logWindow->SetFocus();
+        wxUIActionSimulator keyboard;
+        const wxRect area = frame->logWindow->GetScreenRect();
+        keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+        settle([] { return false; }, std::chrono::milliseconds(200));
+        keyboard.Char(key, wxMOD_CONTROL);
+        settle(done, std::chrono::seconds(5));
+    }
+
+    static void settle(const std::function<bool()>& done, std::chrono::milliseconds longest)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + longest;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+TEST_F(DesktopTest, SlotOpenedFromOutsideLoadsAsTheLoadCommandDoes)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const GameSlotData expected = slotOf(sample);
+
+    const std::size_t mark = logMark();
+    frame->openSlotFromOutside(sample.string());
+    EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
+    EXPECT_TRUE(sameSlot(expected, slot()));
+    EXPECT_EQ(shownSkill(), std::to_string(expected.skillLevel));
+}
+
+TEST_F(DesktopTest, MissingFileFromOutsideIsReportedAndChangesNothing)
+{
+    const GameSlotData before = slot();
+    const fs::path missing = tempRoot / "nowhere" / "gone.save";
+
+    const std::size_t mark = logMark();
+    frame->openSlotFromOutside(missing.string());
+    EXPECT_EQ(logSince(mark), "The file '" + missing.string() + "' doesn't exist.\n");
+    EXPECT_TRUE(sameSlot(before, slot()));
+}
+
+TEST_F(DesktopTest, DroppedFileLoadsWhereverItIsDropped)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const GameSlotData expected = slotOf(sample);
+    wxTextCtrl* const field = frame->gameObjectsPage.textCtrls.at(2);
+
+    for (wxWindow* window : {static_cast<wxWindow*>(frame), static_cast<wxWindow*>(field),
+                             static_cast<wxWindow*>(frame->logWindow)})
+    {
+        slot() = GameSlotData();
+        const std::size_t mark = logMark();
+        EXPECT_TRUE(drop(window, filesOf({sample})));
+        EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
+        EXPECT_TRUE(sameSlot(expected, slot()));
+        EXPECT_EQ(text(field), std::to_string(expected.skillLevel));
+    }
+}
+
+TEST_F(DesktopTest, DroppedPairLoadsNeitherAndSaysSoOnce)
+{
+    const fs::path first = copySample("gameInProgress.save");
+    const fs::path second = copySample("newGame.save");
+    const GameSlotData before = slot();
+    const std::string skillBefore = shownSkill();
+
+    const std::size_t mark = logMark();
+    EXPECT_FALSE(drop(frame, filesOf({first, second})));
+    EXPECT_EQ(logSince(mark),
+              "Error: 2 files were dropped; drop one save file at a time, none was loaded \n");
+    EXPECT_TRUE(sameSlot(before, slot()));
+    EXPECT_EQ(shownSkill(), skillBefore);
+}
+
+TEST_F(DesktopTest, SlotFromOutsideAsksBeforeReplacingUnsavedWork)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const GameSlotData expected = slotOf(sample);
+    wxTextCtrl* const header = frame->headerPage.textCtrls.at(0);
+    // Typed as the keyboard does (with its text event), not applied.
+    header->SetValue("typed by hand");
+    const GameSlotData before = slot();
+    const std::string loaded = "Save file: '" + sample.string() + "' loaded with success !\n";
+
+    // Cancel: neither the slot nor the edit is touched, nothing is logged.
+    std::size_t mark = logMark();
+    wxTEST_DIALOG(EXPECT_FALSE(drop(frame, filesOf({sample}))),
+                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_EQ(logSince(mark), "");
+    EXPECT_TRUE(sameSlot(before, slot()));
+    EXPECT_EQ(text(header), "typed by hand");
+
+    wxTEST_DIALOG(frame->openSlotFromOutside(sample.string()),
+                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_EQ(logSince(mark), "");
+    EXPECT_TRUE(sameSlot(before, slot()));
+
+    // Discard: the slot from outside replaces the work.
+    mark = logMark();
+    wxTEST_DIALOG(EXPECT_TRUE(drop(frame, filesOf({sample}))),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(logSince(mark), loaded);
+    EXPECT_TRUE(sameSlot(expected, slot()));
+    EXPECT_EQ(text(header), expected.campaignInfos);
+
+    // Nothing unsaved any more: the next slot from outside loads at once.
+    mark = logMark();
+    frame->openSlotFromOutside(sample.string());
+    EXPECT_EQ(logSince(mark), loaded);
+}
+
+TEST_F(DesktopTest, ShortcutsLeaveTheMenuLabelsAsTheyAre)
+{
+    for (const wxMenuItem* item :
+         {frame->menuBar.loadGameSaveItem, frame->menuBar.saveGameSaveItem})
+    {
+        EXPECT_EQ(item->GetAccel(), nullptr) << item->GetItemLabel();
+    }
+    EXPECT_EQ(frame->menuBar.loadGameSaveItem->GetItemLabel(), "Load game save");
+    EXPECT_EQ(frame->menuBar.saveGameSaveItem->GetItemLabel(), "Save game save");
+}
+
+TEST_F(DesktopTest, ControlOLoadsThroughTheLoadDialog)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const GameSlotData expected = slotOf(sample);
+    const std::string loaded = "Save file: '" + sample.string() + "' loaded with success !\n";
+
+    const std::size_t mark = logMark();
+    wxTEST_DIALOG(pressControlWith('o', [&] { return logSince(mark) == loaded; }),
+                  ExpectFilePath(toWide(sample.string())));
+    EXPECT_EQ(logSince(mark), loaded);
+    EXPECT_TRUE(sameSlot(expected, slot()));
+}
+
+TEST_F(DesktopTest, ControlSSavesThroughTheSaveDialog)
+{
+    const fs::path target = savesFolder() / "fromShortcut.save";
+    slot().skillLevel = 2;
+
+    wxTEST_DIALOG(pressControlWith('s', [&] { return fs::exists(target); }),
+                  ExpectFilePath(toWide(target.string())));
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_TRUE(sameSlot(slot(), slotOf(target)));
+}
+
+TEST_F(DesktopTest, ControlQAsksTheWindowToClose)
+{
+    int closeRequests = 0;
+    bool couldRefuse = false;
+    // Stands in for the window's own close handling, and keeps it open.
+    frame->Bind(wxEVT_CLOSE_WINDOW,
+                [&](wxCloseEvent& event)
+                {
+                    ++closeRequests;
+                    couldRefuse = event.CanVeto();
+                    event.Veto();
+                });
+
+    pressControlWith('q', [&] { return closeRequests > 0; });
+    EXPECT_EQ(closeRequests, 1);
+    EXPECT_TRUE(couldRefuse) << "Ctrl+Q must not force the window closed";
+}
+
+TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
+{
+    const wxIconBundle& icons = frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), 7u);
+    const wxIcon small = icons.GetIconOfExactSize(wxSize(32, 32));
+    ASSERT_TRUE(small.IsOk());
+    // The icon's dark blue tile fills the middle of its top edge.
+    const wxImage picture = wxBitmap(small).ConvertToImage();
+    EXPECT_EQ(picture.GetRed(16, 4), 0x2d);
+    EXPECT_EQ(picture.GetGreen(16, 4), 0x4a);
+    EXPECT_EQ(picture.GetBlue(16, 4), 0x6b);
+}
