@@ -15,7 +15,8 @@ set -euo pipefail
 package_name=velmorra-saves-editor
 app_id=com.quillstead.VelmorraSavesEditor
 mime_type=application/x-velmorra-save
-window_title='Saves editor'
+# Once a slot is loaded, the title names it: "<file> - Saves editor".
+window_title=' - Saves editor'
 expected_output='Pref path opened with success !'
 # The score of data/samples/gameInProgress.save (see libs/gameSave/FORMAT.md).
 sample_score=48210
@@ -41,7 +42,7 @@ start_installed()
 
     local window=""
     for _ in $(seq 1 300); do
-        window="$(xdotool search --onlyvisible --name "^${window_title}\$" 2>/dev/null | head -n1 || true)"
+        window="$(xdotool search --onlyvisible --name "${window_title}\$" 2>/dev/null | head -n1 || true)"
         [ -n "$window" ] && break
         if ! kill -0 "$pid" 2>/dev/null; then
             cat "$output" "$output.stderr" >&2

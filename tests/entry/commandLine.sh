@@ -38,7 +38,7 @@ cp "$source_dir/data/samples/gameInProgress.save" "$slot"
 pid=$!
 window=""
 for _ in $(seq 1 200); do
-    window="$(xdotool search --onlyvisible --name '^Saves editor$' 2>/dev/null | head -n1 || true)"
+    window="$(xdotool search --onlyvisible --name ' - Saves editor$' 2>/dev/null | head -n1 || true)"
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05

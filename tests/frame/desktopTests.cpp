@@ -106,16 +106,17 @@ TEST_F(DesktopTest, MissingFileFromOutsideIsReportedAndChangesNothing)
 
 TEST_F(DesktopTest, DroppedFileLoadsWhereverItIsDropped)
 {
-    const fs::path sample = copySample("gameInProgress.save");
-    const GameSlotData expected = slotOf(sample);
+    // The two samples take turns, so that each drop changes the slot.
+    const fs::path samples[] = {copySample("gameInProgress.save"), copySample("newGame.save")};
     wxTextCtrl* const field = frame->gameObjectsPage.textCtrls.at(2);
+    wxWindow* const windows[] = {frame, field, frame->logWindow};
 
-    for (wxWindow* window : {static_cast<wxWindow*>(frame), static_cast<wxWindow*>(field),
-                             static_cast<wxWindow*>(frame->logWindow)})
+    for (std::size_t index = 0; index < std::size(windows); ++index)
     {
-        slot() = GameSlotData();
+        const fs::path& sample = samples[index % 2];
+        const GameSlotData expected = slotOf(sample);
         const std::size_t mark = logMark();
-        EXPECT_TRUE(drop(window, filesOf({sample})));
+        EXPECT_TRUE(drop(windows[index], filesOf({sample})));
         EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
         EXPECT_TRUE(sameSlot(expected, slot()));
         EXPECT_EQ(text(field), std::to_string(expected.skillLevel));
