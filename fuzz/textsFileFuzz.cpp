@@ -27,9 +27,13 @@ std::size_t expectedTextCount(const std::string& content)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemoryFile input("textsFileInput");
+    // Log files must be regular files, so the error log lives in memory too;
+    // emptied for every input so that it stays small.
+    static MemoryFile errorLogFile("textsFileErrorLog");
     static LogFile errorLog;
-    if (!errorLog && !errorLog.open("/dev/null"))
-        fuzzFailure("cannot open /dev/null as the error log");
+    if (!errorLog && !errorLog.open(errorLogFile.path()))
+        fuzzFailure("cannot open " + errorLogFile.path() + " as the error log");
+    errorLogFile.assign(nullptr, 0);
 
     const std::string content(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> texts = splitTexts(content);
