@@ -70,8 +70,7 @@ public:
     // In the frame's order: headers, game objects, bag bonuses.
     void parse(GameSlotData& slot) const
     {
-        headerPage.checkTextCtrl(0, "Header campaign and date", slot.campaignInfos);
-        headerPage.checkTextCtrl(1, "Header score and coin", slot.scoreAndCoinsInfos);
+        headerPage.checkTextCtrl(slot);
         gameObjectsPage.checkTextCtrl(slot);
         bagBonusesPage.checkTextCtrl(slot);
     }

@@ -3,27 +3,22 @@
 // close pattern: the difference is what the library itself costs.
 #include "benchSupport.h"
 
+#include "fileBytes.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "gameSave/gameSlotData.h"
 #include "saves/slotFileWriting.h"
+#include "tempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
 const char* const TypicalSlot = "data/samples/gameInProgress.save";
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The typical slot as the library reads it; false (with the reason given to
 // `state`) when the sample cannot be read.
@@ -89,7 +84,7 @@ void readSlotPlainStream(benchmark::State& state)
 template <class Write> void writeFreshFiles(benchmark::State& state, const Write& write)
 {
     constexpr std::size_t FilesPerBatch = 256;
-    const TemporaryFolder folder;
+    const TempFolder folder;
     std::vector<std::filesystem::path> paths;
     for (std::size_t i = 0; i < FilesPerBatch; ++i)
         paths.push_back(folder.path() / ("slot" + std::to_string(i) + ".save"));
@@ -127,10 +122,10 @@ void writeSlotLibrary(benchmark::State& state)
     if (!loadTypicalSlot(state, slot))
         return;
     {
-        const TemporaryFolder folder;
+        const TempFolder folder;
         const std::filesystem::path check = folder.path() / "check.save";
         if (!writeWithLibrary(check, slot) ||
-            fileBytes(check) != fileBytes(sourcePath(TypicalSlot)))
+            readBytes(check) != readBytes(sourcePath(TypicalSlot)))
         {
             state.SkipWithError("the library did not write the sample's bytes");
             return;
@@ -143,7 +138,7 @@ void writeSlotLibrary(benchmark::State& state)
 
 void writeSlotPlainStream(benchmark::State& state)
 {
-    const std::string bytes = fileBytes(sourcePath(TypicalSlot));
+    const std::string bytes = readBytes(sourcePath(TypicalSlot));
     writeFreshFiles(state,
                     [&bytes](const std::filesystem::path& path)
                     {
@@ -163,7 +158,7 @@ void saveSlotSafely(benchmark::State& state)
     GameSlotData slot;
     if (!loadTypicalSlot(state, slot))
         return;
-    const TemporaryFolder folder;
+    const TempFolder folder;
     const std::filesystem::path path = folder.path() / "safe.save";
     for (auto _ : state)
         writeSlotFileSafely(slot, path);

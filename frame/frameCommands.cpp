@@ -1,6 +1,7 @@
 // The "Set values" and "Checking" commands of the main window.
 #include "frame/myFrame.h"
 
+#include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
 #include <wx/textctrl.h>
@@ -10,17 +11,11 @@
 
 namespace
 {
-// Game objects rows that the presets write into.
-constexpr std::size_t CampaignTypeRow = 0;
-constexpr std::size_t SkillLevelRow = 2;
-constexpr std::size_t RacketSizeRow = 5;
-constexpr std::size_t RimCountRow = 8;
-
 // The rim base is one above the first rim id, so that "No rim at all" writes -1.
 constexpr int RimBaseId = OneRimId;
 } // namespace
 
-template <typename Value> void MyFrame::putPreset(std::size_t row, Value value)
+void MyFrame::putPreset(GameObjectRow row, int value)
 {
     try
     {
@@ -30,30 +25,29 @@ template <typename Value> void MyFrame::putPreset(std::size_t row, Value value)
     {
         if (logWindow)
         {
-            *logWindow << toWide("Error: couldn't put the preset value: ") << toWide(error.what())
-                       << toWide(" .\n");
+            reportFailure(commandLog(), "Error: couldn't put the preset value: ", error, " .\n");
         }
     }
 }
 
 void MyFrame::bindSkillLevelMenu(wxCommandEvent& event)
 {
-    putPreset(SkillLevelRow, static_cast<unsigned>(event.GetId() - SkillEasyId));
+    putPreset(GameObjectRow::SkillLevel, event.GetId() - SkillEasyId);
 }
 
 void MyFrame::bindRacketSize(wxCommandEvent& event)
 {
-    putPreset(RacketSizeRow, static_cast<unsigned>(event.GetId() - SmallRacketId));
+    putPreset(GameObjectRow::RacketSize, event.GetId() - SmallRacketId);
 }
 
 void MyFrame::bindRimSize(wxCommandEvent& event)
 {
-    putPreset(RimCountRow, event.GetId() - RimBaseId);
+    putPreset(GameObjectRow::RimCount, event.GetId() - RimBaseId);
 }
 
 void MyFrame::bindCampaignType(wxCommandEvent& event)
 {
-    putPreset(CampaignTypeRow, static_cast<unsigned>(event.GetId() - CampaignWithShopId));
+    putPreset(GameObjectRow::CampaignType, event.GetId() - CampaignWithShopId);
 }
 
 void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
@@ -63,8 +57,10 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
     {
         if (logWindow)
         {
-            *logWindow << toWide("Error: bad 'Campaign type' value. Should be equal to '") << 0
-                       << toWide("' or '") << 1 << toWide("' .\n");
+            reportFailure(commandLog(),
+                          "Error: bad 'Campaign type' value. Should be equal to '0' or '1' .\n",
+                          "the campaign header needs a campaign type of 0 or 1, the slot holds " +
+                              std::to_string(slot.campaignType));
         }
         return;
     }
@@ -72,15 +68,15 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
     {
         slot.setCampaign(campaignTexts);
         slot.addDateToString();
-        headerPage.eraseTextCtrlContent(0);
-        headerPage.appendTextToWidget(slot.campaignInfos, 0);
+        headerPage.replaceText(HeaderRow::Campaign, slot.campaignInfos);
     }
     catch (const std::exception& error)
     {
         if (logWindow)
         {
-            *logWindow << toWide("Error: exception thrown while setting campaign header string: ")
-                       << toWide(error.what()) << toWide(" .\n");
+            reportFailure(commandLog(),
+                          "Error: exception thrown while setting campaign header string: ", error,
+                          " .\n");
         }
     }
     rememberHeaderIfShown(0, slot.campaignInfos);
@@ -92,20 +88,21 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
     try
     {
         slot.setScoreAndCoins(campaignTexts);
-        headerPage.eraseTextCtrlContent(1);
+        const std::size_t row = indexOf(HeaderRow::ScoreAndCoins);
+        headerPage.eraseTextCtrlContent(row);
         if (slot.scoreAndCoinsInfos.empty())
         {
             throw std::runtime_error("Error: the 'scoreAndCoinsInfos' std::string is empty.");
         }
-        headerPage.appendTextToWidget(slot.scoreAndCoinsInfos, 1);
+        headerPage.appendTextToWidget(slot.scoreAndCoinsInfos, row);
     }
     catch (const std::exception& error)
     {
         if (logWindow)
         {
-            *logWindow << toWide(
-                              "Error: exception thrown while setting scoreAndCoin header string: ")
-                       << toWide(error.what()) << toWide(" .\n");
+            reportFailure(commandLog(),
+                          "Error: exception thrown while setting scoreAndCoin header string: ",
+                          error, " .\n");
         }
     }
     rememberHeaderIfShown(1, slot.scoreAndCoinsInfos);
@@ -125,8 +122,7 @@ void MyFrame::rememberHeaderIfShown(std::size_t row, const std::string& text)
 
 void MyFrame::runAssignations(GameSlotData& target) const
 {
-    headerPage.checkTextCtrl(0, HeaderRowNames[0], target.campaignInfos);
-    headerPage.checkTextCtrl(1, HeaderRowNames[1], target.scoreAndCoinsInfos);
+    headerPage.checkTextCtrl(target);
     gameObjectsPage.checkTextCtrl(target);
     bagBonusesPage.checkTextCtrl(target);
 }
@@ -145,9 +141,10 @@ void MyFrame::checkTextCtrlValues() const
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide("Error: exception thrown while checking wxTextCtrl value with "
-                             "'SaveSlotInfos' data: ")
-                   << toWide(error.what()) << toWide(" .\n");
+        reportFailure(commandLog(),
+                      "Error: exception thrown while checking wxTextCtrl value with "
+                      "'SaveSlotInfos' data: ",
+                      error, " .\n");
     }
     // Values the game does not use are accepted, but every one is named,
     // whatever the check found.
@@ -173,9 +170,10 @@ void MyFrame::setCurrentValuesToSlot()
     catch (const std::exception& error)
     {
         rememberAppliedFields(false);
-        *logWindow << toWide("Error: exception thrown while processing assignation from "
-                             "wxTextCtrls values with 'SaveSlotInfos' data: ")
-                   << toWide(error.what()) << toWide(" .\n");
+        reportFailure(commandLog(),
+                      "Error: exception thrown while processing assignation from "
+                      "wxTextCtrls values with 'SaveSlotInfos' data: ",
+                      error, " .\n");
     }
     updateTitle();
 }

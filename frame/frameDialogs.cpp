@@ -2,6 +2,7 @@
 #include "frame/myFrame.h"
 
 #include "prefPath/wxPrefPathFinder.h"
+#include "saves/commandLog.h"
 #include "saves/fileLoading.h"
 #include "saves/fileSaving.h"
 #include "saves/slotBackups.h"
@@ -26,8 +27,10 @@ bool MyFrame::canOpenFileDialog()
     }
     if (!prefPathFinder)
     {
-        *logWindow << toWide("No pref path found, can't open dialog file, reason: ")
-                   << prefPathFinder.getError() << toWide(".\n");
+        reportFailure(commandLog(),
+                      {"No pref path found, can't open dialog file, reason: ",
+                       toNarrow(prefPathFinder.getError()), ".\n"},
+                      "the load and save dialogs open in the preference folder");
         return false;
     }
     return true;
@@ -51,13 +54,13 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
+        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while loading a slot");
     }
 }
 
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
-    if (loadGameSlot(*logWindow, slotData.slot, path))
+    if (loadGameSlot(commandLog(), slotData.slot, path))
     {
         rememberFile(path);
     }
@@ -87,7 +90,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
+        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while restoring a backup");
     }
 }
 
@@ -129,7 +132,7 @@ bool MyFrame::saveThroughDialog()
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
+        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
     }
     return false;
 }
@@ -140,7 +143,8 @@ bool MyFrame::saveSlotTo(const std::string& path)
     {
         return false;
     }
-    const bool saved = saveGameSlot(*logWindow, slotData.slot, path, SlotBackups(backupsFolder()));
+    const bool saved =
+        saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()));
     if (saved)
     {
         rememberFile(path);

@@ -1,6 +1,7 @@
 #include "frame/myFrame.h"
 
 #include "app/appStartData.h"
+#include "saves/commandLog.h"
 #include "saves/gameSavePath.h"
 #include "support/wideNarrow.h"
 
@@ -22,7 +23,7 @@ MyFrame::MyFrame(AppStartData& startData)
       mainSizer(new wxBoxSizer(wxVERTICAL)), headerPage(notebook, startData.headersTexts),
       gameObjectsPage(notebook, startData.gameObjectsTexts),
       bagBonusesPage(notebook, startData.bagBonusesTexts), slotData(),
-      prefPathFinder(startData.prefPathFinder),
+      prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
       campaignTexts(startData.logFiles.errorLog,
                     getCampaignLocaleTextsFile("english", "1player_saveAndLoad.txt"), 9),
       gameSavesPath(getGameSavesPath(prefPathFinder))
@@ -56,6 +57,11 @@ MyFrame::MyFrame(AppStartData& startData)
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();
+}
+
+CommandLog MyFrame::commandLog() const
+{
+    return CommandLog(*logWindow, &errorLog);
 }
 
 void MyFrame::logPrefPathStatus()
@@ -108,9 +114,9 @@ void MyFrame::setWidgetsWithLoadedSlot()
     }
     catch (const std::exception& error)
     {
-        *logWindow
-            << toWide("Error: fail to set value of wxTextCtrl with loaded data from game save: ")
-            << toWide(error.what()) << toWide(" \n");
+        reportFailure(commandLog(),
+                      "Error: fail to set value of wxTextCtrl with loaded data from game save: ",
+                      error, " \n");
     }
 }
 

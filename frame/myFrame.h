@@ -19,6 +19,8 @@ class AppStartData;
 class wxActivateEvent;
 class wxCloseEvent;
 class wxInfoBar;
+class CommandLog;
+class LogFile;
 class wxBoxSizer;
 class wxCommandEvent;
 class wxNotebook;
@@ -104,6 +106,8 @@ public:
     BagBonusesInterface bagBonusesPage;
     GameSaveSlots slotData;
     const wxPrefPathFinder& prefPathFinder;
+    // Every command failure is kept here with its full reason.
+    LogFile& errorLog;
     TextsBlocks campaignTexts;
     wxString gameSavesPath;
     // Above the pages, hidden until the open file changes on disk.
@@ -146,8 +150,10 @@ private:
     // The changed content last offered for reloading, so that a closed bar
     // stays closed until the file changes again.
     FileIdentity offeredReload;
+    // Where commands report: the log window and the error log file.
+    CommandLog commandLog() const;
 
     // A preset writes `value` into one game objects row; a missing row is
     // reported in the log window.
-    template <typename Value> void putPreset(std::size_t row, Value value);
+    void putPreset(GameObjectRow row, int value);
 };

@@ -5,7 +5,7 @@
 #include "gameSave/gameLoading.h"
 #include "gameSave/slotFormat.h"
 #include "memoryFile.h"
-#include "slotRecord.h"
+#include "slotRecords.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         if (std::string(error.what()).empty())
             fuzzFailure("the reader failed without saying why");
-        if (!sameSlot(slot, markedSlot()))
+        if (!slotDifferences(markedSlot(), slot).empty())
             fuzzFailure(std::string("a failed read changed the record: ") + error.what());
         return 0;
     }

@@ -9,7 +9,7 @@
 #include "gameSave/gameSaving.h"
 #include "gameSave/slotFormat.h"
 #include "memoryFile.h"
-#include "slotRecord.h"
+#include "slotRecords.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameSlotData again;
     std::ifstream in(output.path(), std::ios::in);
     gameLoading::readDataFromFile(in, again);
-    if (!sameSlot(again, slot))
+    if (!slotDifferences(slot, again).empty())
         fuzzFailure("reading the written slot gave another record");
     return 0;
 }

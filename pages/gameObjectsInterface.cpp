@@ -1,10 +1,8 @@
 #include "pages/gameObjectsInterface.h"
 
-#include "gameSave/gameSlotData.h"
 #include "pages/fieldLook.h"
 #include "pages/fieldVerdict.h"
 #include "pages/gameRanges.h"
-#include "pages/numberRules.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
@@ -18,38 +16,22 @@
 
 namespace
 {
-constexpr std::size_t RowCount = 9;
-
-// The record field each row stands for, for messages about missing rows.
-const char* const RowFieldNames[RowCount] = {"campaignType", "objectValue1", "skillLevel",
-                                             "objectValue3", "objectValue4", "racketSize",
-                                             "objectValue6", "objectValue7", "rimCount"};
-
-// How each row is read (the signed row is stored bit for bit).
-constexpr ReadingRule RowReadings[RowCount] = {
-    ReadingRule::Unsigned32, ReadingRule::Unsigned64, ReadingRule::Unsigned32,
-    ReadingRule::Unsigned32, ReadingRule::Real,       ReadingRule::Unsigned32,
-    ReadingRule::Unsigned32, ReadingRule::Unsigned32, ReadingRule::Signed32};
-
 constexpr const char* EmptyFieldMessage = "wxTextCtrl of is empty.";
-
-void appendInt(wxTextCtrl* textCtrl, int value)
-{
-    if (textCtrl != nullptr)
-        *textCtrl << value;
-}
-
-void appendText(wxTextCtrl* textCtrl, const std::string& text)
-{
-    if (textCtrl != nullptr)
-        *textCtrl << toWide(text);
-}
 
 wxTextCtrl* objectRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
 {
-    const std::string field = row < RowCount ? RowFieldNames[row] : "no such field";
-    return existingRow(textCtrls, row,
-                       "Game objects row " + std::to_string(row) + " (" + field + ")");
+    return existingRow(textCtrls, row, gameObjectRowName(row));
+}
+
+// The field of a row the page has, with text in it.
+const wxTextCtrl* filledRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
+{
+    const wxTextCtrl* textCtrl = objectRow(textCtrls, row);
+    if (textCtrl->IsEmpty())
+    {
+        throw std::runtime_error(EmptyFieldMessage);
+    }
+    return textCtrl;
 }
 } // namespace
 
@@ -63,7 +45,7 @@ GameObjectsInterface::GameObjectsInterface(wxNotebook* notebook, const TextsBloc
 
 void GameObjectsInterface::createInterface(const TextsBlocks& texts)
 {
-    for (std::size_t i = 0; i < RowCount && i < texts.size(); ++i)
+    for (std::size_t i = 0; i < GameObjectRowCount && i < texts.size(); ++i)
     {
         staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
                                                pageGrid::labelPosition(i), wxDefaultSize, 0));
@@ -82,40 +64,38 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
 void GameObjectsInterface::eraseTextCtrlContent()
 {
     for (wxTextCtrl* textCtrl : textCtrls)
+    {
         clearIfNotEmpty(textCtrl);
+    }
 }
 
 void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
 {
     eraseTextCtrlContent();
     // A page built from fewer texts lacks the last rows; they are not shown.
-    const auto field = [this](std::size_t row)
-    { return row < textCtrls.size() ? textCtrls[row] : nullptr; };
-    // Unsigned 32-bit values go through the signed insertion bit for bit:
-    // 4294967295 shows as -1, which readUnsigned32 reads back to 4294967295.
-    appendInt(field(0), static_cast<int>(slot.campaignType));
-    appendText(field(1), std::to_string(slot.objectValue1));
-    appendInt(field(2), static_cast<int>(slot.skillLevel));
-    appendInt(field(3), static_cast<int>(slot.objectValue3));
-    appendText(field(4), formatReal(slot.objectValue4));
-    appendInt(field(5), static_cast<int>(slot.racketSize));
-    appendInt(field(6), static_cast<int>(slot.objectValue6));
-    appendInt(field(7), static_cast<int>(slot.objectValue7));
-    appendInt(field(8), slot.rimCount);
+    for (const GameObjectRowSpec& spec : GameObjectRows)
+    {
+        const std::size_t row = indexOf(spec.row);
+        if (row < textCtrls.size() && textCtrls[row] != nullptr)
+        {
+            *textCtrls[row] << toWide(showRow(spec, slot));
+        }
+    }
     shown.rememberAll();
 }
 
 void GameObjectsInterface::checkTextCtrl(GameSlotData& slot) const
 {
-    setSlotData(slot.campaignType, objectRow(textCtrls, 0));
-    setSizeSlotData(slot.objectValue1, objectRow(textCtrls, 1));
-    setSlotData(slot.skillLevel, objectRow(textCtrls, 2));
-    setSlotData(slot.objectValue3, objectRow(textCtrls, 3));
-    setSlotData(slot.objectValue4, objectRow(textCtrls, 4));
-    setSlotData(slot.racketSize, objectRow(textCtrls, 5));
-    setSlotData(slot.objectValue6, objectRow(textCtrls, 6));
-    setSlotData(slot.objectValue7, objectRow(textCtrls, 7));
-    setSlotData(slot.rimCount, objectRow(textCtrls, 8));
+    for (const GameObjectRowSpec& spec : GameObjectRows)
+    {
+        const wxTextCtrl* textCtrl = filledRow(textCtrls, indexOf(spec.row));
+        readRow(spec, toNarrow(textCtrl->GetValue()), slot);
+    }
+}
+
+void GameObjectsInterface::setValue(GameObjectRow row, int value)
+{
+    setValue(indexOf(row), value);
 }
 
 void GameObjectsInterface::setValue(std::size_t row, unsigned value)
@@ -126,52 +106,19 @@ void GameObjectsInterface::setValue(std::size_t row, unsigned value)
 void GameObjectsInterface::setValue(std::size_t row, int value)
 {
     wxTextCtrl* textCtrl = objectRow(textCtrls, row);
-    if (textCtrl == nullptr)
-        throwNullTextCtrlPtrException();
     clearIfNotEmpty(textCtrl);
     *textCtrl << value;
 }
 
-void GameObjectsInterface::setSlotData(unsigned& value, wxTextCtrl* textCtrl) const
-{
-    if (textCtrl == nullptr || textCtrl->IsEmpty())
-        throwNullTextCtrlPtrException();
-    value = readUnsigned32(toNarrow(textCtrl->GetValue()));
-}
-
-void GameObjectsInterface::setSlotData(int& value, wxTextCtrl* textCtrl) const
-{
-    if (textCtrl == nullptr || textCtrl->IsEmpty())
-        throwNullTextCtrlPtrException();
-    // Stored bit for bit: "-3" and "4294967293" both give -3.
-    value = static_cast<int>(readUnsigned32(toNarrow(textCtrl->GetValue())));
-}
-
-void GameObjectsInterface::setSlotData(double& value, wxTextCtrl* textCtrl) const
-{
-    if (textCtrl == nullptr || textCtrl->IsEmpty())
-        throwNullTextCtrlPtrException();
-    value = readRealOver(toNarrow(textCtrl->GetValue()), value);
-}
-
-void GameObjectsInterface::setSizeSlotData(unsigned long long& value, wxTextCtrl* textCtrl) const
-{
-    if (textCtrl == nullptr || textCtrl->IsEmpty())
-        throwNullTextCtrlPtrException();
-    value = readUnsigned64(toNarrow(textCtrl->GetValue()));
-}
-
-void GameObjectsInterface::throwNullTextCtrlPtrException() const
-{
-    throw std::runtime_error(EmptyFieldMessage);
-}
-
 FieldVerdict GameObjectsInterface::verdictOf(std::size_t row) const
 {
-    if (row >= RowCount || row >= textCtrls.size() || textCtrls[row] == nullptr)
+    if (row >= GameObjectRowCount || row >= textCtrls.size() || textCtrls[row] == nullptr)
+    {
         return {};
+    }
+    const GameObjectRowSpec& spec = GameObjectRows[row];
     const wxTextCtrl* textCtrl = textCtrls[row];
-    return judgeField({RowReadings[row], EmptyFieldMessage, gameRangeOf(RowFieldNames[row])},
+    return judgeField({spec.reading, EmptyFieldMessage, gameRangeOf(spec.name)},
                       toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
 }
 
@@ -182,10 +129,12 @@ std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
     {
         FieldVerdict verdict = verdictOf(row);
         if (verdict.state != FieldState::Warning)
+        {
             continue;
+        }
         const std::string label = row < staticTexts.size() && staticTexts[row] != nullptr
                                       ? toNarrow(staticTexts[row]->GetLabel())
-                                      : RowFieldNames[row];
+                                      : GameObjectRows[row].name;
         warnings.push_back({label, std::move(verdict.reason), std::move(verdict.explanation)});
     }
     return warnings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/gameObjectRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
@@ -22,12 +23,12 @@ struct RangeWarning
     std::string explanation;
 };
 
-// Second notebook tab: the nine numeric game values of a slot, one per row.
-// A page built from fewer than nine texts has fewer rows: showing skips the
-// missing rows; checkTextCtrl and setValue throw std::runtime_error naming the
-// first missing row they need (checkTextCtrl stores the rows before it).
-// Every change of a field shows at once what checking it would say, and
-// whether the game uses its value.
+// Second notebook tab: the nine numeric game values of a slot, one per row of
+// GameObjectRows. A page built from fewer than nine texts has fewer rows:
+// showing skips the missing rows; checkTextCtrl and setValue throw
+// std::runtime_error naming the first missing row they need (checkTextCtrl
+// stores the rows before it). Every change of a field shows at once what
+// checking it would say, and whether the game uses its value.
 class GameObjectsInterface
 {
 public:
@@ -37,14 +38,11 @@ public:
     void eraseTextCtrlContent();
     void setTextCtrlData(const GameSlotData& slot);
     void checkTextCtrl(GameSlotData& slot) const;
+    // Replaces the text of one field; a preset's value is shown as the row's
+    // signed 32-bit text.
+    void setValue(GameObjectRow row, int value);
     void setValue(std::size_t row, unsigned value);
     void setValue(std::size_t row, int value);
-
-    void setSlotData(unsigned& value, wxTextCtrl* textCtrl) const;
-    void setSlotData(int& value, wxTextCtrl* textCtrl) const;
-    void setSlotData(double& value, wxTextCtrl* textCtrl) const;
-    void setSizeSlotData(unsigned long long& value, wxTextCtrl* textCtrl) const;
-    [[noreturn]] void throwNullTextCtrlPtrException() const;
 
     // What checking row `row` would say, with the game's range of its value.
     FieldVerdict verdictOf(std::size_t row) const;

@@ -1,13 +1,11 @@
 #include "pages/headersInterface.h"
 
-#include "gameSave/gameSlotData.h"
 #include "pages/fieldLook.h"
 #include "pages/fieldVerdict.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"
 
-#include <iterator>
 #include <stdexcept>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -16,13 +14,12 @@
 
 namespace
 {
-constexpr std::size_t CampaignRow = 0;
-constexpr std::size_t ScoreAndCoinsRow = 1;
-
 void appendIfNotEmpty(wxTextCtrl* textCtrl, const std::string& text)
 {
     if (textCtrl != nullptr && !text.empty())
+    {
         *textCtrl << toWide(text);
+    }
 }
 
 std::string emptyRowMessage(const std::string& name)
@@ -48,11 +45,11 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i)
     {
-        const int top = 96 + static_cast<int>(i) * 48;
-        staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]), wxPoint(32, top),
-                                               wxDefaultSize, 0));
+        staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
+                                               pageGrid::headerLabelPosition(i), wxDefaultSize, 0));
         wxTextCtrl* textCtrl =
-            new wxTextCtrl(panel, wxID_ANY, "string", wxPoint(240, top), wxSize(384, 24), 0);
+            new wxTextCtrl(panel, wxID_ANY, "string", pageGrid::headerFieldPosition(i),
+                           pageGrid::HeaderFieldSize, 0);
         textCtrls.push_back(textCtrl);
         textCtrl->Bind(wxEVT_TEXT,
                        [this, i](wxCommandEvent& event)
@@ -66,13 +63,13 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
 void HeaderInterface::setTextCtrl(const GameSlotData& slot)
 {
     // Rows missing from a page built from fewer texts are skipped.
-    wxTextCtrl* campaign = CampaignRow < textCtrls.size() ? textCtrls[CampaignRow] : nullptr;
-    wxTextCtrl* scoreAndCoins =
-        ScoreAndCoinsRow < textCtrls.size() ? textCtrls[ScoreAndCoinsRow] : nullptr;
-    clearIfNotEmpty(campaign);
-    clearIfNotEmpty(scoreAndCoins);
-    appendIfNotEmpty(campaign, slot.campaignInfos);
-    appendIfNotEmpty(scoreAndCoins, slot.scoreAndCoinsInfos);
+    for (const HeaderRowSpec& spec : HeaderRows)
+    {
+        const std::size_t row = indexOf(spec.row);
+        wxTextCtrl* textCtrl = row < textCtrls.size() ? textCtrls[row] : nullptr;
+        clearIfNotEmpty(textCtrl);
+        appendIfNotEmpty(textCtrl, slot.*spec.member);
+    }
     shown.rememberAll();
 }
 
@@ -86,20 +83,38 @@ void HeaderInterface::appendTextToWidget(const std::string& text, std::size_t ro
     appendIfNotEmpty(headerRow(textCtrls, row), text);
 }
 
+void HeaderInterface::replaceText(HeaderRow row, const std::string& text)
+{
+    eraseTextCtrlContent(indexOf(row));
+    appendTextToWidget(text, indexOf(row));
+}
+
 void HeaderInterface::checkTextCtrl(std::size_t row, const std::string& name,
                                     std::string& out) const
 {
     const wxTextCtrl* textCtrl = headerRow(textCtrls, row);
     if (textCtrl->IsEmpty())
+    {
         throw std::runtime_error(emptyRowMessage(name));
+    }
     out = toNarrow(textCtrl->GetValue());
+}
+
+void HeaderInterface::checkTextCtrl(GameSlotData& slot) const
+{
+    for (const HeaderRowSpec& spec : HeaderRows)
+    {
+        checkTextCtrl(indexOf(spec.row), spec.name, slot.*spec.member);
+    }
 }
 
 FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
 {
-    if (row >= std::size(HeaderRowNames) || row >= textCtrls.size() || textCtrls[row] == nullptr)
+    if (row >= HeaderRows.size() || row >= textCtrls.size() || textCtrls[row] == nullptr)
+    {
         return {};
-    const FieldRule rule{ReadingRule::Text, emptyRowMessage(HeaderRowNames[row])};
+    }
+    const FieldRule rule{ReadingRule::Text, emptyRowMessage(HeaderRows[row].name)};
     // Only the emptiness counts: the text itself is copied as it is.
     return judgeField(rule, "", textCtrls[row]->IsEmpty());
 }

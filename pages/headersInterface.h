@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/headerRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
@@ -14,16 +15,11 @@ class TextsBlocks;
 class GameSlotData;
 struct FieldVerdict;
 
-// The names under which checking the fields reads the two header rows; its
-// message for an empty row starts with them.
-inline constexpr const char* HeaderRowNames[] = {"Header campaign and date",
-                                                 "Header score and coin"};
-
-// First notebook tab: the two header strings of a slot, in rows 0 and 1.
-// The page has one row per line of its texts. Showing skips rows that do not
-// exist; eraseTextCtrlContent, appendTextToWidget and checkTextCtrl throw
-// std::runtime_error naming a row that does not exist. Every change of a field
-// shows at once what checking it would say.
+// First notebook tab: the two header strings of a slot, in the rows of
+// HeaderRows. The page has one row per line of its texts. Showing skips rows
+// that do not exist; eraseTextCtrlContent, appendTextToWidget and
+// checkTextCtrl throw std::runtime_error naming a row that does not exist.
+// Every change of a field shows at once what checking it would say.
 class HeaderInterface
 {
 public:
@@ -33,7 +29,11 @@ public:
     void setTextCtrl(const GameSlotData& slot);
     void eraseTextCtrlContent(std::size_t row);
     void appendTextToWidget(const std::string& text, std::size_t row);
+    // Replaces the row's text by `text`.
+    void replaceText(HeaderRow row, const std::string& text);
     void checkTextCtrl(std::size_t row, const std::string& name, std::string& out) const;
+    // Reads every row of HeaderRows into its member of `slot`, in order.
+    void checkTextCtrl(GameSlotData& slot) const;
     // What checking row `row` under its name would say; rows beyond the two
     // header strings are never read and always fine.
     FieldVerdict verdictOf(std::size_t row) const;

@@ -27,12 +27,24 @@ wxPoint fieldPosition(std::size_t row)
 {
     return wxPoint(FieldLeft + columnOffset(row), top(row));
 }
+
+wxPoint headerLabelPosition(std::size_t row)
+{
+    return wxPoint(LabelLeft, FirstTop + static_cast<int>(row) * LineHeight);
+}
+
+wxPoint headerFieldPosition(std::size_t row)
+{
+    return wxPoint(HeaderFieldLeft, FirstTop + static_cast<int>(row) * LineHeight);
+}
 } // namespace pageGrid
 
 void clearIfNotEmpty(wxTextCtrl* textCtrl)
 {
     if (textCtrl != nullptr && !textCtrl->IsEmpty())
+    {
         textCtrl->Clear();
+    }
 }
 
 wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row,

@@ -24,6 +24,13 @@ const wxSize FieldSize(128, 24);
 
 wxPoint labelPosition(std::size_t row);
 wxPoint fieldPosition(std::size_t row);
+
+// The header page has one column of wider fields, for the header strings.
+constexpr int HeaderFieldLeft = 240;
+const wxSize HeaderFieldSize(384, 24);
+
+wxPoint headerLabelPosition(std::size_t row);
+wxPoint headerFieldPosition(std::size_t row);
 } // namespace pageGrid
 
 // Fields receive text by appending, so they are emptied first; an empty field

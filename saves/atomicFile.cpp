@@ -3,6 +3,7 @@
 #include "saves/fileDescriptor.h"
 #include "saves/fileOwnership.h"
 #include "saves/saveErrors.h"
+#include "support/quoting.h"
 
 #include <cctype>
 #include <cerrno>
@@ -49,11 +50,6 @@ bool isRandomPart(const std::string& text)
             return false;
     }
     return true;
-}
-
-std::string quoted(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
 }
 
 std::string reason(int error)

@@ -2,8 +2,11 @@
 
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
+#include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -11,13 +14,13 @@
 
 namespace
 {
-void reportUnopenable(wxTextCtrl& log, const std::string& path)
+void reportUnopenable(const CommandLog& log, const std::string& path, const std::string& reason)
 {
-    log << toWide("Error: unable to open the game save file: '") << toWide(path) << toWide("' \n");
+    reportFailure(log, {"Error: unable to open the game save file: '", path, "' \n"}, reason);
 }
 } // namespace
 
-bool loadGameSlot(wxTextCtrl& log, GameSlotData& slot, const std::string& path)
+bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& path)
 {
     // The throwing form of the query: a missing file is an answer, any other
     // failure (access, name too long) leaves this function as a filesystem error.
@@ -27,33 +30,35 @@ bool loadGameSlot(wxTextCtrl& log, GameSlotData& slot, const std::string& path)
                      : std::filesystem::status(path);
     if (!std::filesystem::exists(status))
     {
-        log << toWide("The file '") << toWide(path) << toWide("' doesn't exist.\n");
+        reportFailure(log, {"The file '", path, "' doesn't exist.\n"},
+                      "loading found no file there");
         return false;
     }
     // Opening a FIFO would block until a writer comes, freezing the window, and a
     // device like /dev/zero never ends: only files and folders are worth opening.
     if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
     {
-        reportUnopenable(log, path);
+        reportUnopenable(log, path, "not a regular file (a device, FIFO or socket)");
         return false;
     }
 
+    errno = 0;
     std::ifstream in(path, std::ios::in);
     if (in.fail())
     {
-        reportUnopenable(log, path);
+        reportUnopenable(log, path, errno != 0 ? std::strerror(errno) : "the stream failed");
         return false;
     }
     try
     {
         gameLoading::readDataFromFile(in, slot);
-        log << toWide("Save file: '") << toWide(path) << toWide("' loaded with success !\n");
+        log.window << toWide("Save file: '") << toWide(path) << toWide("' loaded with success !\n");
         return true;
     }
     catch (const std::exception& error)
     {
-        log << toWide("Error: couldn't load game save with path '") << toWide(path)
-            << toWide("' , because: ") << toWide(error.what()) << toWide(" .\n");
+        reportFailure(log, {"Error: couldn't load game save with path '", path, "' , because: "},
+                      error, " .\n");
     }
     return false;
 }

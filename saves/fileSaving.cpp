@@ -14,43 +14,44 @@ namespace
 // Runs `write` and reports its outcome, with the notes of the report it
 // returns after the success line; returns true on success.
 template <typename Write>
-bool reportSave(wxTextCtrl& log, const std::string& path, const Write& write)
+bool reportSave(const CommandLog& log, const std::string& path, const Write& write)
 {
     try
     {
         const SlotWriteReport report = write();
-        log << toWide("Slot saves with success in '") << toWide(path) << toWide("' file.\n");
+        log.window << toWide("Slot saves with success in '") << toWide(path) << toWide("' file.\n");
         for (const std::string& note : report.notes)
-            log << toWide("Note: ") << toWide(note) << toWide("\n");
+            log.window << toWide("Note: ") << toWide(note) << toWide("\n");
         return true;
     }
     catch (const SaveOpenError& error)
     {
-        log << toWide("Error: couldn't open this file to save game data: '") << toWide(path)
-            << toWide("' \n");
-        log << toWide("Reason: ") << toWide(error.what()) << toWide("\n");
+        reportFailure(log, {"Error: couldn't open this file to save game data: '", path, "' \n"},
+                      error.what());
+        log.window << toWide("Reason: ") << toWide(error.what()) << toWide("\n");
     }
     catch (const BackupError& error)
     {
-        log << toWide("Error while saving file: '") << toWide(path)
-            << toWide("' was not replaced, because its former content couldn't be kept as a "
-                      "backup: ")
-            << toWide(error.what()) << toWide(" .\n");
+        reportFailure(log,
+                      {"Error while saving file: '", path,
+                       "' was not replaced, because its former content couldn't be kept as a "
+                       "backup: "},
+                      error, " .\n");
     }
     catch (const std::exception& error)
     {
-        log << toWide("Error while saving file: ") << toWide(error.what()) << toWide(" .\n");
+        reportFailure(log, "Error while saving file: ", error, " .\n", "file '" + path + "'");
     }
     return false;
 }
 } // namespace
 
-void saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path)
+void saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path)
 {
     reportSave(log, path, [&] { return writeSlotFileSafely(slot, path); });
 }
 
-bool saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path,
+bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
                   const SlotBackups& backups)
 {
     std::filesystem::path backup;
@@ -64,7 +65,8 @@ bool saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& 
                                   });
     if (saved && !backup.empty())
     {
-        log << toWide("The former file was kept as '") << toWide(backup.string()) << toWide("'.\n");
+        log.window << toWide("The former file was kept as '") << toWide(backup.string())
+                   << toWide("'.\n");
     }
     return saved;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "saves/commandLog.h"
+
 #include <string>
 
-class wxTextCtrl;
 class GameSlotData;
 class SlotBackups;
 
 // Writes `slot` to the slot file at `path` and reports the outcome in `log`.
 // The former file is replaced only once the new one is completely on disk.
-void saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path);
+void saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path);
 
 // The same, and the file that the save replaces is first kept in `backups`;
 // after the success line, one more line names that backup. When the backup
 // cannot be made, nothing is written and one line says why. Returns true when
 // the slot was written.
-bool saveGameSlot(wxTextCtrl& log, const GameSlotData& slot, const std::string& path,
+bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
                   const SlotBackups& backups);

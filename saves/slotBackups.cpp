@@ -1,5 +1,7 @@
 #include "saves/slotBackups.h"
 
+#include "support/quoting.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -24,11 +26,6 @@ constexpr std::chrono::hours IncompleteAge(1);
 // Beyond this many backups within one second something is wrong.
 constexpr unsigned MaxSequence = 10000;
 constexpr std::size_t ChunkSize = 65536;
-
-std::string quoted(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 std::string reason(int error)
 {

@@ -4,6 +4,7 @@
 #include "saves/atomicFile.h"
 #include "saves/inPlaceWrite.h"
 #include "saves/saveLock.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,11 +18,6 @@ namespace
 {
 // The kernel's own bound on a chain of symbolic links.
 constexpr int MaxLinkHops = 40;
-
-std::string quoted(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 // The file that `path` finally names, following symbolic links, so that the
 // new content lands beside that file and a link stays a link.

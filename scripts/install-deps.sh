@@ -13,7 +13,7 @@ set -euo pipefail
 
 build_packages=(
     build-essential cmake pkg-config
-    libwxgtk3.2-dev libcli11-dev nlohmann-json3-dev
+    libwxgtk3.2-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
 )
 screenshot_packages=(
     xvfb xauth xdotool x11-utils imagemagick
@@ -22,7 +22,7 @@ check_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip imagemagick
     clang libclang-rt-dev
-    clang-format clang-tidy
+    clang-format clang-tidy cmake-format
     dpkg-dev file lintian devscripts
     desktop-file-utils appstream
     shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl

@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -51,9 +52,13 @@ public:
     std::string text() const
     {
         if (!inQuotes)
+        {
             return name;
+        }
         if (index >= 0)
+        {
             return "'" + std::string(name) + "[" + std::to_string(index) + "]'";
+        }
         return "'" + std::string(name) + "'" + suffix;
     }
 
@@ -77,22 +82,30 @@ public:
         const FieldName magicTag = FieldName::plain("the magic tag");
         const std::size_t got = readSome(magic, sizeof magic, magicTag);
         if (got == 0)
+        {
             throw std::runtime_error("save data is empty: the file holds no byte");
+        }
         if (got < sizeof magic)
+        {
             truncated(magicTag, 0, got, sizeof magic);
+        }
         if (std::memcmp(magic, slotFormat::Magic, sizeof magic) != 0)
+        {
             throw std::runtime_error(
                 "not a Velmorra save: the magic tag at byte offset 0 is " +
                 hexBytes(magic, sizeof magic) + ", expected " +
                 hexBytes(reinterpret_cast<const unsigned char*>(slotFormat::Magic), sizeof magic) +
                 " ('VLMS')");
+        }
         const std::uint64_t at = offset;
         const std::uint32_t version = u32(FieldName::plain("the format version"));
         if (version != slotFormat::Version)
+        {
             throw std::runtime_error("unknown save format version " + std::to_string(version) +
                                      " at byte offset " + std::to_string(at) +
                                      " (this program reads version " +
                                      std::to_string(slotFormat::Version) + ")");
+        }
     }
 
     void number(const char* name, std::uint32_t& value) { value = u32(FieldName::member(name)); }
@@ -113,25 +126,19 @@ public:
     {
         const std::uint64_t at = offset;
         const std::uint32_t count = u32(FieldName::member(name, " count"));
-        if (count > slotFormat::MaxCounters)
-            throw std::runtime_error(quoted(name) + " count " + std::to_string(count) +
-                                     " at byte offset " + std::to_string(at) +
-                                     " is over the limit of " +
-                                     std::to_string(slotFormat::MaxCounters) + " counters");
+        checkBound(name, "count", count, at, slotFormat::MaxCounters, "counters");
         values.assign(count, 0);
         for (std::uint32_t i = 0; i < count; ++i)
+        {
             values[i] = u32(FieldName::element(name, i));
+        }
     }
 
     void text(const char* name, std::string& value)
     {
         const std::uint64_t at = offset;
         const std::uint32_t length = u32(FieldName::member(name, " length"));
-        if (length > slotFormat::MaxTextBytes)
-            throw std::runtime_error(quoted(name) + " length " + std::to_string(length) +
-                                     " at byte offset " + std::to_string(at) +
-                                     " is over the limit of " +
-                                     std::to_string(slotFormat::MaxTextBytes) + " bytes");
+        checkBound(name, "length", length, at, slotFormat::MaxTextBytes, "bytes");
         value.assign(length, '\0');
         readExactly(reinterpret_cast<unsigned char*>(&value[0]), length,
                     FieldName::member(name, " text"));
@@ -145,17 +152,32 @@ public:
         readExactly(bytes, sizeof bytes, FieldName::plain("the checksum"), false);
         const std::uint32_t stored = slotFormat::loadU32(bytes);
         if (stored != computed)
+        {
             throw std::runtime_error("save data checksum mismatch at byte offset " +
                                      std::to_string(at) + ": stored " + hex32(stored) +
                                      ", computed " + hex32(computed) +
                                      " over the bytes before it (the file is damaged)");
+        }
         if (in.peek() != std::char_traits<char>::eof())
+        {
             throw std::runtime_error("unexpected data after the checksum at byte offset " +
                                      std::to_string(offset) + " (the slot ends there)");
+        }
     }
 
 private:
-    static std::string quoted(const char* name) { return "'" + std::string(name) + "'"; }
+    // A count or length read at byte offset `at` must stay within its bound
+    // before anything is allocated for it.
+    static void checkBound(const char* name, const char* what, std::uint32_t value,
+                           std::uint64_t at, std::uint32_t limit, const char* unit)
+    {
+        if (value > limit)
+        {
+            throw std::runtime_error(quoted(name) + " " + what + " " + std::to_string(value) +
+                                     " at byte offset " + std::to_string(at) +
+                                     " is over the limit of " + std::to_string(limit) + " " + unit);
+        }
+    }
 
     std::uint32_t u32(const FieldName& what)
     {
@@ -177,7 +199,9 @@ private:
         const std::uint64_t at = offset;
         const std::size_t got = readSome(dest, size, what, checksummed);
         if (got < size)
+        {
             truncated(what, at, got, size);
+        }
     }
 
     // Reads up to `size` bytes; short only at the end of the data. A read
@@ -189,11 +213,15 @@ private:
         in.read(reinterpret_cast<char*>(dest), static_cast<std::streamsize>(size));
         const std::size_t got = static_cast<std::size_t>(in.gcount());
         if (in.bad())
+        {
             throw std::runtime_error("cannot read the save data (" + what.text() +
                                      " at byte offset " + std::to_string(offset + got) +
                                      "): " + (errno != 0 ? std::strerror(errno) : "stream error"));
+        }
         if (checksummed)
+        {
             crc = slotFormat::crc32Update(crc, dest, got);
+        }
         offset += got;
         return got;
     }
@@ -216,9 +244,13 @@ private:
 void gameLoading::readDataFromFile(std::ifstream& in, GameSlotData& slot)
 {
     if (!in.is_open())
+    {
         throw std::runtime_error("cannot read the save data: the file is not open");
+    }
     if (!in)
+    {
         throw std::runtime_error("cannot read the save data: the stream had already failed");
+    }
 
     // Decoded into a scratch record so that a failure leaves `slot` untouched.
     GameSlotData decoded;

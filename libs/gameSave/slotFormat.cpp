@@ -1,32 +1,15 @@
 #include "gameSave/slotFormat.h"
 
-#include <array>
 #include <cstring>
+#include <zlib.h>
 
 namespace slotFormat
 {
-namespace
-{
-std::array<std::uint32_t, 256> makeCrcTable()
-{
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t byte = 0; byte < 256; ++byte)
-    {
-        std::uint32_t value = byte;
-        for (int bit = 0; bit < 8; ++bit)
-            value = (value & 1u) ? (value >> 1) ^ 0xEDB88320u : value >> 1;
-        table[byte] = value;
-    }
-    return table;
-}
-} // namespace
-
 std::uint32_t crc32Update(std::uint32_t crc, const unsigned char* data, std::size_t size)
 {
-    static const std::array<std::uint32_t, 256> table = makeCrcTable();
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-    return crc;
+    // zlib keeps the running value inverted between calls and inverts it
+    // again on return; the state here is the raw register.
+    return ~static_cast<std::uint32_t>(::crc32_z(~crc & 0xFFFFFFFFu, data, size));
 }
 
 std::uint32_t crc32(const std::string& bytes)

@@ -42,7 +42,9 @@ inline std::uint32_t toBits(std::int32_t value)
 inline std::int32_t fromBits(std::uint32_t bits)
 {
     if (bits <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+    {
         return static_cast<std::int32_t>(bits);
+    }
     return -static_cast<std::int32_t>(~bits) - 1;
 }
 std::uint64_t toBits(double value);

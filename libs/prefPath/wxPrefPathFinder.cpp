@@ -22,35 +22,52 @@ wxString readable(const std::string& narrow)
 {
     const wxString wide = toWide(narrow);
     if (!wide.empty() || narrow.empty())
+    {
         return wide;
+    }
     std::string ascii = narrow;
     for (char& character : ascii)
     {
         if (static_cast<unsigned char>(character) > 127)
+        {
             character = '?';
+        }
     }
     return wxString::FromAscii(ascii.c_str());
 }
 
-// Checks one name and turns it into its narrow form; returns the reason it
-// cannot be a folder name, or an empty string.
+// Every check below gives its result through a parameter and returns the
+// reason it failed, or an empty string: the constructor runs them in turn
+// until one gives a reason.
+
+// Checks one name and turns it into its narrow form, into `narrow`.
 std::string checkName(const wxString& name, const std::string& role, int maxNameLength,
                       std::string& narrow)
 {
     if (name.empty())
+    {
         return "the " + role + " is empty";
+    }
     narrow = toNarrow(name);
     if (narrow.empty())
+    {
         return "the " + role + " cannot be converted to the current character set";
+    }
     const std::string quoted = "'" + narrow + "'";
     if (maxNameLength < 0 || narrow.size() > static_cast<std::size_t>(maxNameLength))
+    {
         return "the " + role + " " + quoted + " is " + std::to_string(narrow.size()) +
                " bytes long, more than the " + std::to_string(std::max(maxNameLength, 0)) +
                " accepted";
+    }
     if (narrow == "." || narrow == "..")
+    {
         return "the " + role + " " + quoted + " is not a folder name";
+    }
     if (narrow.find('/') != std::string::npos)
+    {
         return "the " + role + " " + quoted + " holds a '/'";
+    }
     return std::string();
 }
 
@@ -65,47 +82,57 @@ std::string findHome()
 {
     const char* home = std::getenv("HOME");
     if (isAbsolute(home))
+    {
         return home;
+    }
 
     long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
     if (bufferSize <= 0)
+    {
         bufferSize = 16384;
+    }
     std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
     passwd entry{};
     passwd* result = nullptr;
     while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == ERANGE)
+    {
         buffer.resize(buffer.size() * 2);
+    }
     if (result != nullptr && isAbsolute(result->pw_dir))
+    {
         return result->pw_dir;
+    }
     return std::string();
 }
 
-// The folder under which each maker keeps its games' data.
-std::string findDataHome(std::string& reason)
+// The folder under which each maker keeps its games' data, into `base`;
+// returns the reason there is none, or an empty string.
+std::string findDataHome(std::string& base)
 {
-    std::string base;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (isAbsolute(dataHome))
+    {
         base = dataHome;
+    }
     else
     {
         const std::string home = findHome();
         if (home.empty())
         {
-            reason = "no home folder: HOME is unset or not absolute, and the user database "
-                     "gives none for user id " +
-                     std::to_string(getuid());
-            return std::string();
+            return "no home folder: HOME is unset or not absolute, and the user database "
+                   "gives none for user id " +
+                   std::to_string(getuid());
         }
         base = home + "/.local/share";
     }
     while (base.size() > 1 && base.back() == '/')
+    {
         base.pop_back();
-    return base;
+    }
+    return std::string();
 }
 
-// Creates every missing level of `folder`, owner-only; returns the reason it
-// failed, or an empty string.
+// Creates every missing level of `folder`, owner-only.
 std::string createFolders(const std::string& folder)
 {
     std::size_t end = 0;
@@ -117,22 +144,30 @@ std::string createFolders(const std::string& folder)
         if (::stat(level.c_str(), &status) == 0)
         {
             if (!S_ISDIR(status.st_mode))
+            {
                 return "'" + level + "' exists but is not a directory";
+            }
             continue;
         }
         if (errno != ENOENT)
+        {
             return "cannot reach the folder '" + level + "': " + std::strerror(errno);
+        }
         if (::mkdir(level.c_str(), OwnerOnly) != 0)
         {
             const int reason = errno;
             // Another process may have made it in between; then it is theirs.
             if (reason == EEXIST && ::stat(level.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            {
                 continue;
+            }
             return "cannot create the folder '" + level + "': " + std::strerror(reason);
         }
         // A umask that masks owner bits would leave a folder its owner cannot use.
         if (::chmod(level.c_str(), OwnerOnly) != 0)
+        {
             return "cannot make the folder '" + level + "' owner-only: " + std::strerror(errno);
+        }
     }
     return std::string();
 }
@@ -144,13 +179,18 @@ wxPrefPathFinder::wxPrefPathFinder(const wxString& maker, const wxString& game, 
     std::string gameName;
     std::string reason = checkName(maker, "maker's name", maxNameLength, makerName);
     if (reason.empty())
+    {
         reason = checkName(game, "game's name", maxNameLength, gameName);
+    }
     std::string folder;
+    std::string dataHome;
     if (reason.empty())
     {
-        const std::string dataHome = findDataHome(reason);
-        if (reason.empty())
-            folder = (dataHome == "/" ? "" : dataHome) + "/" + makerName + "/" + gameName;
+        reason = findDataHome(dataHome);
+    }
+    if (reason.empty())
+    {
+        folder = (dataHome == "/" ? "" : dataHome) + "/" + makerName + "/" + gameName;
     }
     // Checked before creating anything: a folder the toolkit's strings cannot
     // name is of no use to the editor.
@@ -159,10 +199,14 @@ wxPrefPathFinder::wxPrefPathFinder(const wxString& maker, const wxString& game, 
     {
         widePath = toWide(folder + "/");
         if (widePath.empty())
+        {
             reason = "the folder '" + folder + "' cannot be converted to the current character set";
+        }
     }
     if (reason.empty())
+    {
         reason = createFolders(folder);
+    }
 
     if (!reason.empty())
     {

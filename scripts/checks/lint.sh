@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Formatting and static analysis of the project's own C++ sources:
+# Formatting and static analysis of the project's own sources:
 # - clang-format (the repository's .clang-format) must leave every *.cpp and
-#   *.h outside the build folders as it is;
+#   *.h outside the build folders as it is, and cmake-format (.cmake-format.py)
+#   every CMakeLists.txt;
 # - clang-tidy, with the checks listed and explained in .clang-tidy, must find
 #   nothing in the editor, velmorra-slot, their libraries, tests, fuzz targets
 #   and benchmarks.
@@ -17,6 +18,11 @@ mapfile -t sources < <(find . \( -path ./.git -o -path './build*' \) -prune -o -
     \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 echo "-- clang-format: ${#sources[@]} files"
 clang-format --dry-run -Werror "${sources[@]}"
+
+mapfile -t cmakeFiles < <(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \
+    -name CMakeLists.txt -print | sort)
+echo "-- cmake-format: ${#cmakeFiles[@]} files"
+cmake-format -c .cmake-format.py --check "${cmakeFiles[@]}"
 
 echo "-- clang-tidy"
 cmake -S "$root" -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ \
@@ -35,4 +41,4 @@ if [ "$status" -ne 0 ]; then
     echo "clang-tidy found problems (full output in $log)." >&2
     exit 1
 fi
-echo "Lint passed: formatting and clang-tidy are clean."
+echo "Lint passed: formatting (C++ and CMake) and clang-tidy are clean."

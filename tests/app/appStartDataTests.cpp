@@ -1,6 +1,8 @@
 #include "app/appStartData.h"
 #include "support/wideNarrow.h"
 
+#include "tempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -34,10 +36,7 @@ protected:
         if (dataHome)
             savedDataHome = dataHome;
         savedLocale = std::setlocale(LC_ALL, nullptr);
-
-        char pattern[] = "/tmp/startDataTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
+        scratch = temp.path();
         work = scratch / "work";
         fs::create_directories(work);
         fs::copy(SOURCE_DATA_DIR, work / "data", fs::copy_options::recursive);
@@ -53,7 +52,6 @@ protected:
         else
             unsetenv("XDG_DATA_HOME");
         std::setlocale(LC_ALL, savedLocale.c_str());
-        fs::remove_all(scratch);
     }
 
     // Runs the start-up and keeps what it wrote on the standard output.
@@ -88,6 +86,7 @@ protected:
     fs::path savedDirectory;
     std::optional<std::string> savedDataHome;
     std::string savedLocale;
+    TempFolder temp{"startDataTest"};
     fs::path scratch;
     fs::path work;
     fs::path prefFolder;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-// Dialog expectations that are not met fail the running test.
+// Dialog expectations that are not met fail the running test. <wx/testing.h>
+// takes its hook class from this macro, so it comes after it.
 class GTestModalHook;
 #define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
 #include <wx/testing.h>
@@ -21,10 +25,6 @@ protected:
         ADD_FAILURE() << message.utf8_str().data();
     }
 };
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 // Answers a file dialog with a path. The GTK file chooser takes a chosen file
 // asynchronously, so the answer waits (briefly) until the dialog reports it.

@@ -1,31 +1,27 @@
 #include "frameFixture.h"
 
+#include "dialogAnswers.h"
+#include "fileBytes.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
-
-#include "dialogAnswers.h"
-
-#include <sys/stat.h>
 
 #include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <regex>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void readSlot(const fs::path& file, GameSlotData& slot)
 {
     std::ifstream in(file);
@@ -182,7 +178,7 @@ TEST_F(DialogTest, LoadThenSaveWithoutEditsWritesTheSameBytes)
         choose(SetSlotInfosId);
         const fs::path copy = savesFolder() / "copy.save";
         save(copy);
-        EXPECT_EQ(bytesOf(copy), bytesOf(sample));
+        EXPECT_EQ(readBytes(copy), readBytes(sample));
     }
 }
 
@@ -258,6 +254,64 @@ TEST_F(DialogTest, SaveIntoAFolderRemovedMeanwhileReportsTheOpenFailure)
     EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 
+// The log window's words are fixed; the error log keeps, with the time, the
+// reason behind each failure and the file it concerns.
+TEST_F(DialogTest, FailuresKeepTheirReasonInTheErrorLog)
+{
+    const fs::path errorLog = startData->logFiles.errorLog.path();
+    const auto newEntries = [&errorLog](std::size_t& seen)
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(errorLog);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(seen),
+                                       lines.end());
+        seen = lines.size();
+        return fresh;
+    };
+    std::size_t seen = 0;
+    newEntries(seen);
+
+    const fs::path corrupt = savesFolder() / "corrupt.save";
+    std::ofstream(corrupt) << "not a save file";
+    const fs::path unwritable = savesFolder() / "gone" / "slot.save";
+    fs::create_directories(unwritable.parent_path());
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> command;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"failed load",
+         [&] { load(corrupt); },
+         {"'" + corrupt.string() + "'", "not a Velmorra save: the magic tag at byte offset 0"}},
+        {"failed save",
+         [&] { save(unwritable, [&] { fs::remove(unwritable.parent_path()); }); },
+         {"couldn't open this file to save game data: '" + unwritable.string() + "'",
+          "No such file or directory"}},
+        {"failed check",
+         [&]
+         {
+             type(object(2), "");
+             choose(CheckCurrentSaveId);
+         },
+         {"while checking wxTextCtrl value", "wxTextCtrl of is empty"}},
+    };
+    const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d .+)");
+    for (const auto& failure : cases)
+    {
+        SCOPED_TRACE(failure.what);
+        failure.command();
+        const std::vector<std::string> entries = newEntries(seen);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(std::regex_match(entries[0], stamped)) << entries[0];
+        for (const std::string& part : failure.parts)
+            EXPECT_NE(entries[0].find(part), std::string::npos) << entries[0];
+    }
+}
+
 TEST_F(DialogTest, NonAsciiPathsFollowTheUserCharacterSet)
 {
     CharacterSet utf8("C.UTF-8");
@@ -287,9 +341,7 @@ class NoPrefPathTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/noPrefPathXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = temp.path();
         ASSERT_TRUE(std::ofstream(root / "file").is_open());
         setenv("XDG_DATA_HOME", (root / "file" / "below").c_str(), 1);
         startData = std::make_unique<AppStartData>();
@@ -302,8 +354,8 @@ protected:
         wxTheApp->ProcessIdle();
         startData.reset();
         unsetenv("XDG_DATA_HOME");
-        fs::remove_all(root);
     }
+    TempFolder temp{"noPrefPath"};
     fs::path root;
     std::unique_ptr<AppStartData> startData;
     MyFrame* frame = nullptr;

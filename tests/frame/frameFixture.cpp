@@ -12,9 +12,7 @@ namespace fs = std::filesystem;
 
 void FrameTest::SetUp()
 {
-    char pattern[] = "/tmp/framesTestXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    tempRoot = pattern;
+    tempRoot = temp.path();
     setenv("XDG_DATA_HOME", (tempRoot / "xdg").c_str(), 1);
     previousDirectory = fs::current_path();
     fs::current_path(SOURCE_DIR);
@@ -44,12 +42,6 @@ void FrameTest::TearDown()
         fs::current_path(previousDirectory);
     }
     unsetenv("XDG_DATA_HOME");
-    if (!tempRoot.empty())
-    {
-        std::error_code ignored;
-        fs::permissions(tempRoot, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(tempRoot, ignored);
-    }
 }
 
 void FrameTest::choose(int menuId)

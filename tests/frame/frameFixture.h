@@ -2,6 +2,7 @@
 
 #include "app/appStartData.h"
 #include "frame/myFrame.h"
+#include "tempFolder.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
@@ -32,6 +33,7 @@ protected:
     // Copies one of the sample saves into the saves folder and returns its path.
     std::filesystem::path copySample(const std::string& name) const;
 
+    TempFolder temp{"framesTest"};
     std::filesystem::path tempRoot;
     std::unique_ptr<AppStartData> startData;
     MyFrame* frame = nullptr;

@@ -1,5 +1,6 @@
 #include "frameFixture.h"
 
+#include "fileBytes.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "saves/slotBackups.h"
@@ -10,18 +11,11 @@
 #include <wx/infobar.h>
 
 #include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void writeFile(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -116,7 +110,7 @@ protected:
 TEST_F(NeverLoseTest, SavingOverAFileKeepsItsFormerBytesAndNamesTheBackup)
 {
     const fs::path sample = copySample("gameInProgress.save");
-    const std::string former = bytesOf(sample);
+    const std::string former = readBytes(sample);
     load(sample);
     slot().objectValue3 += 100;
 
@@ -126,21 +120,21 @@ TEST_F(NeverLoseTest, SavingOverAFileKeepsItsFormerBytesAndNamesTheBackup)
     const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(backups.front().path.parent_path(), backupsFolder());
-    EXPECT_EQ(bytesOf(backups.front().path), former);
+    EXPECT_EQ(readBytes(backups.front().path), former);
     EXPECT_EQ(logSince(mark), "Slot saves with success in '" + sample.string() +
                                   "' file.\nThe former file was kept as '" +
                                   backups.front().path.string() + "'.\n");
-    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+    EXPECT_EQ(readBytes(sample), gameSaving::encodeSlot(slot()));
     // Nothing lands among the game's slots.
     EXPECT_EQ(std::distance(fs::directory_iterator(savesFolder()), fs::directory_iterator()), 1);
 
     // The editor's own save followed by another: no question (an unexpected
     // dialog fails the test), and a backup of what the first save wrote.
     slot().objectValue3 += 1;
-    const std::string firstSave = bytesOf(sample);
+    const std::string firstSave = readBytes(sample);
     save(sample);
     ASSERT_EQ(backupsOf("gameInProgress.save").size(), 2u);
-    EXPECT_EQ(bytesOf(backupsOf("gameInProgress.save").front().path), firstSave);
+    EXPECT_EQ(readBytes(backupsOf("gameInProgress.save").front().path), firstSave);
 }
 
 TEST_F(NeverLoseTest, TwentyFiveSavesLeaveTheTwentyNewestBackups)
@@ -150,20 +144,20 @@ TEST_F(NeverLoseTest, TwentyFiveSavesLeaveTheTwentyNewestBackups)
     std::vector<std::string> written;
     for (int i = 0; i < 25; ++i)
     {
-        written.push_back(bytesOf(file));
+        written.push_back(readBytes(file));
         slot().objectValue3 = static_cast<std::uint32_t>(1000 + i);
         save(file);
     }
     const std::vector<SlotBackup> backups = backupsOf("newGame.save");
     ASSERT_EQ(backups.size(), 20u);
     for (std::size_t i = 0; i < backups.size(); ++i)
-        EXPECT_EQ(bytesOf(backups[i].path), written[24 - i]) << "backup " << i;
+        EXPECT_EQ(readBytes(backups[i].path), written[24 - i]) << "backup " << i;
 }
 
 TEST_F(NeverLoseTest, WithoutABackupNothingIsReplaced)
 {
     const fs::path sample = copySample("gameInProgress.save");
-    const std::string former = bytesOf(sample);
+    const std::string former = readBytes(sample);
     load(sample);
     slot().objectValue3 += 100;
     // A file where the backups folder belongs: not even root can make it.
@@ -179,18 +173,18 @@ TEST_F(NeverLoseTest, WithoutABackupNothingIsReplaced)
     EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
     EXPECT_NE(line.find(backupsFolder().string()), std::string::npos) << line;
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
-    EXPECT_EQ(bytesOf(sample), former);
+    EXPECT_EQ(readBytes(sample), former);
     EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
 }
 
 TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
 {
     const fs::path sample = copySample("gameInProgress.save");
-    const std::string original = bytesOf(sample);
+    const std::string original = readBytes(sample);
     load(sample);
     slot().objectValue3 += 100; // a bad edit
     save(sample);
-    const std::string badEdit = bytesOf(sample);
+    const std::string badEdit = readBytes(sample);
     const fs::path backup = backupsOf("gameInProgress.save").front().path;
 
     // Unsaved work is not dropped by a restore without asking.
@@ -210,10 +204,10 @@ TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
     EXPECT_EQ(title(), backup.filename().string() + " - Saves editor");
 
     save(sample);
-    EXPECT_EQ(bytesOf(sample), original);
+    EXPECT_EQ(readBytes(sample), original);
     const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
     ASSERT_EQ(backups.size(), 2u);
-    EXPECT_EQ(bytesOf(backups.front().path), badEdit);
+    EXPECT_EQ(readBytes(backups.front().path), badEdit);
     EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
 }
 
@@ -231,7 +225,7 @@ TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
     std::size_t mark = logMark();
     wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
                   wxExpectModal<wxMessageDialog>(wxID_NO));
-    EXPECT_EQ(bytesOf(sample), gameVersion);
+    EXPECT_EQ(readBytes(sample), gameVersion);
     EXPECT_EQ(logSince(mark), "The save to '" + sample.string() +
                                   "' was cancelled: the file was changed by another program "
                                   "since the editor loaded or saved it.\n");
@@ -241,10 +235,10 @@ TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
     mark = logMark();
     wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
                   wxExpectModal<wxMessageDialog>(wxID_YES));
-    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+    EXPECT_EQ(readBytes(sample), gameSaving::encodeSlot(slot()));
     const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(bytesOf(backups.front().path), gameVersion);
+    EXPECT_EQ(readBytes(backups.front().path), gameVersion);
     EXPECT_EQ(logSince(mark).rfind("Slot saves with success in '", 0), 0u);
 
     // The answer is remembered with the file: the next save asks nothing.
@@ -256,14 +250,14 @@ TEST_F(NeverLoseTest, IdenticalBytesRewrittenAreNoChange)
 {
     const fs::path sample = copySample("gameInProgress.save");
     load(sample);
-    gameWrites(sample, bytesOf(sample));
+    gameWrites(sample, readBytes(sample));
     fs::last_write_time(sample, fs::last_write_time(sample) + std::chrono::seconds(5));
 
     activate();
     EXPECT_FALSE(frame->changedFileBar->IsShown());
     slot().objectValue3 += 100;
     save(sample); // no question
-    EXPECT_EQ(bytesOf(sample), gameSaving::encodeSlot(slot()));
+    EXPECT_EQ(readBytes(sample), gameSaving::encodeSlot(slot()));
 }
 
 TEST_F(NeverLoseTest, ActivationOffersToReloadAChangedFile)
@@ -403,7 +397,7 @@ TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
 TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
 {
     const fs::path sample = copySample("gameInProgress.save");
-    const std::string former = bytesOf(sample);
+    const std::string former = readBytes(sample);
     load(sample);
     typeIn(object(3), "31337");
 
@@ -417,7 +411,7 @@ TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
     gameLoading::readDataFromFile(in, written);
     EXPECT_EQ(written.objectValue3, 31337u);
     ASSERT_EQ(backupsOf("gameInProgress.save").size(), 1u);
-    EXPECT_EQ(bytesOf(backupsOf("gameInProgress.save").front().path), former);
+    EXPECT_EQ(readBytes(backupsOf("gameInProgress.save").front().path), former);
     const std::string closing = closedLog.substr(mark);
     EXPECT_EQ(closing.rfind("Assignations to slot data done with success !\n"
                             "Slot saves with success in '",

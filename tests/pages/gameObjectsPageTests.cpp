@@ -103,8 +103,6 @@ TEST_F(GameObjectsPage, ThreePagesMakeThreeTabsWithTheFirstSelected)
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(notebook->GetPageImage(i), wxNotebook::NO_IMAGE);
 
-    EXPECT_EQ(headers.panel->GetName(), "panel");
-    EXPECT_EQ(objects.panel->GetName(), "panel");
     EXPECT_EQ(bag.panel->GetName(), "bag bonuses panel");
     EXPECT_TRUE(bag.panel->HasFlag(wxVSCROLL));
     EXPECT_FALSE(bag.panel->HasFlag(wxHSCROLL));

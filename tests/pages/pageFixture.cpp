@@ -3,7 +3,6 @@
 #include "support/wideNarrow.h"
 
 #include <fstream>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -22,19 +21,11 @@ void PageFixture::TearDown()
     frame->Destroy();
     // Destroy only queues the frame; pending deletions happen here, not at idle time.
     wxTheApp->ProcessPendingEvents();
-    for (const std::filesystem::path& file : files)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-    }
 }
 
 const TextsBlocks& PageFixture::makeTexts(const std::vector<std::string>& lines)
 {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("pagesTests_" + std::to_string(::getpid()) + "_" + std::to_string(files.size()) + ".txt");
-    files.push_back(file);
+    const std::filesystem::path file = folder / ("texts" + std::to_string(texts.size()) + ".txt");
     {
         std::ofstream out(file);
         for (const std::string& line : lines)

@@ -2,6 +2,7 @@
 
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
+#include "tempFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ protected:
 private:
     LogFile unusedLog;
     std::vector<std::unique_ptr<TextsBlocks>> texts;
-    std::vector<std::filesystem::path> files;
+    TempFolder folder{"pagesTest"};
 };
 
 // The field's text as a narrow string.

@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -28,46 +27,6 @@ namespace
     std::abort();
 }
 } // namespace
-
-TempFolder::TempFolder(const std::filesystem::path& base)
-{
-    std::string pattern = (base / "savesTests.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error(std::string("cannot make a temporary folder: ") +
-                                 std::strerror(errno));
-    root = pattern;
-    std::filesystem::permissions(root, std::filesystem::perms(0755));
-}
-
-TempFolder::~TempFolder()
-{
-    // Cases leave read-only folders behind; give the owner its rights back first.
-    std::error_code error;
-    for (auto entry = std::filesystem::recursive_directory_iterator(root, error);
-         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
-    {
-        if (entry->is_directory(error) && !entry->is_symlink(error))
-            ::chmod(entry->path().c_str(), 0755);
-    }
-    ::chmod(root.c_str(), 0755);
-    std::filesystem::remove_all(root, error);
-}
-
-std::string readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + file.string());
-}
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder)
 {

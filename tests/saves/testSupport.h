@@ -1,7 +1,9 @@
 #pragma once
 
+#include "fileBytes.h"
 #include "gameSave/gameSlotData.h"
 #include "slotComparison.h"
+#include "tempFolder.h"
 
 #include <condition_variable>
 #include <filesystem>
@@ -16,26 +18,6 @@
 class wxFrame;
 class wxTextCtrl;
 
-// A fresh folder under /tmp (or `base`), removed with its content. It is open
-// to every user (0755) so that cases run as an unprivileged user can reach
-// inside.
-class TempFolder
-{
-public:
-    explicit TempFolder(const std::filesystem::path& base = "/tmp");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return root; }
-    std::filesystem::path operator/(const std::string& name) const { return root / name; }
-
-private:
-    std::filesystem::path root;
-};
-
-std::string readBytes(const std::filesystem::path& file);
-void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 // The names in `folder`, sorted, hidden ones included.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 mode_t permissionsOf(const std::filesystem::path& file);

@@ -68,17 +68,15 @@ protected:
     // the record was not touched.
     std::string failingLoad(const std::string& bytes)
     {
-        GameSlotData slot;
-        markSlot(slot);
+        GameSlotData slot = markedSlot();
         std::string error = loadError(bytes, slot, dir);
-        GameSlotData marked;
-        markSlot(marked);
+        GameSlotData marked = markedSlot();
         EXPECT_TRUE(sameSlot(marked, slot)) << "after: " << error;
         EXPECT_FALSE(error.empty()) << "the damaged data was accepted";
         return error;
     }
 
-    TempDir dir;
+    TempFolder dir;
 };
 } // namespace
 
@@ -185,12 +183,10 @@ TEST_F(DamagedData, EndlessZerosStopAtTheMagicTag)
 {
     std::ifstream in("/dev/zero");
     ASSERT_TRUE(in.is_open());
-    GameSlotData slot;
-    markSlot(slot);
+    GameSlotData slot = markedSlot();
     EXPECT_EQ(streamError(in, slot), "not a Velmorra save: the magic tag at byte offset 0 is 00 00 "
                                      "00 00, expected 56 4C 4D 53 ('VLMS')");
-    GameSlotData marked;
-    markSlot(marked);
+    GameSlotData marked = markedSlot();
     EXPECT_TRUE(sameSlot(marked, slot));
 }
 

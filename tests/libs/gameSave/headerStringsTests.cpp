@@ -23,13 +23,13 @@ protected:
         for (const std::string& line : lines)
             content += line + "\n";
         const std::string path = dir.file("texts" + std::to_string(++files) + ".txt");
-        writeFileBytes(path, content);
+        writeBytes(path, content);
         auto texts = std::make_unique<TextsBlocks>(errorLog, path, lines.size());
         EXPECT_TRUE(static_cast<bool>(*texts)) << "test texts not loaded from " << path;
         return texts;
     }
 
-    TempDir dir;
+    TempFolder dir;
     LogFile errorLog;
     int files = 0;
 };
@@ -146,12 +146,10 @@ TEST_F(HeaderStrings, MissingTextsAreNamedAndChangeNothing)
     for (const auto& tc : cases)
     {
         SCOPED_TRACE(tc.name);
-        GameSlotData slot;
-        markSlot(slot);
+        GameSlotData slot = markedSlot();
         slot.campaignType = tc.campaignType;
         EXPECT_EQ(errorOf(tc.operation, slot, tc.texts), tc.error);
-        GameSlotData expected;
-        markSlot(expected);
+        GameSlotData expected = markedSlot();
         expected.campaignType = tc.campaignType;
         EXPECT_TRUE(sameSlot(expected, slot));
     }

@@ -69,7 +69,7 @@ const RoundTripCase roundTripCases[] = {
 
 TEST(ReadWrite, WrittenRecordsReadBackEqualAndRewriteIdentically)
 {
-    TempDir dir;
+    TempFolder dir;
     for (const RoundTripCase& tc : roundTripCases)
     {
         SCOPED_TRACE(tc.name);
@@ -77,8 +77,7 @@ TEST(ReadWrite, WrittenRecordsReadBackEqualAndRewriteIdentically)
         tc.change(original);
         const std::string bytes = saveToBytes(original, dir);
 
-        GameSlotData read;
-        markSlot(read);
+        GameSlotData read = markedSlot();
         loadFromBytes(bytes, read, dir);
         EXPECT_TRUE(sameSlot(original, read));
         EXPECT_EQ(saveToBytes(read, dir), bytes);
@@ -87,7 +86,7 @@ TEST(ReadWrite, WrittenRecordsReadBackEqualAndRewriteIdentically)
 
 TEST(ReadWrite, SamplesRewriteByteForByte)
 {
-    TempDir dir;
+    TempFolder dir;
     for (const char* name : {"newGame.save", "gameInProgress.save"})
     {
         SCOPED_TRACE(name);
@@ -101,13 +100,13 @@ TEST(ReadWrite, SamplesRewriteByteForByte)
 
 TEST(ReadWrite, GeneratorReproducesTheCommittedSamples)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string command =
         std::string("\"") + MAKE_SAMPLE_SAVES + "\" \"" + dir.path().string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* name : {"newGame.save", "gameInProgress.save"})
     {
         SCOPED_TRACE(name);
-        EXPECT_EQ(readFileBytes(dir.file(name)), sampleBytes(name));
+        EXPECT_EQ(readBytes(dir.file(name)), sampleBytes(name));
     }
 }

@@ -73,7 +73,7 @@ protected:
         02 00 00 00 41 62        campaignInfos "Ab"
         00 00 00 00              scoreAndCoinsInfos ""
         2C 1A 5E 41              CRC-32)");
-    TempDir dir;
+    TempFolder dir;
 };
 
 TEST_F(LayoutFixture, WriterProducesTheDocumentedBytes)
@@ -87,8 +87,7 @@ TEST_F(LayoutFixture, ReaderDecodesTheDocumentedBytes)
 {
     GameSlotData expected;
     fill(expected);
-    GameSlotData slot;
-    markSlot(slot);
+    GameSlotData slot = markedSlot();
     loadFromBytes(bytes, slot, dir);
     EXPECT_TRUE(sameSlot(expected, slot));
 }

@@ -47,7 +47,7 @@ TEST(WriteFailure, FullDeviceGivesTheSystemReason)
 
 TEST(WriteFailure, FileSizeLimitGivesTheSystemReason)
 {
-    TempDir dir;
+    TempFolder dir;
     EXPECT_EXIT(writeUnderFileSizeLimit(dir.file("limited.save")), ::testing::ExitedWithCode(0),
                 "^writing the 133 bytes of save data failed: File too large\n$");
 }
@@ -58,7 +58,7 @@ TEST(WriteFailure, StreamsThatCannotBeWrittenAreRefused)
     EXPECT_EQ(writeError(closed, GameSlotData()),
               "cannot write the save data: the file is not open");
 
-    TempDir dir;
+    TempFolder dir;
     std::ofstream failed(dir.file("failed.save"));
     failed.setstate(std::ios::badbit);
     EXPECT_EQ(writeError(failed, GameSlotData()),
@@ -82,7 +82,7 @@ TEST(WriteFailure, RecordsBeyondTheLimitsAreNotWritten)
          [](GameSlotData& s) { s.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes + 1, 'x'); },
          "cannot save the slot: 'scoreAndCoinsInfos' is 4097 bytes long, the limit is 4096"},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const auto& tc : cases)
     {
         SCOPED_TRACE(tc.name);
@@ -93,6 +93,6 @@ TEST(WriteFailure, RecordsBeyondTheLimitsAreNotWritten)
             std::ofstream out(path);
             EXPECT_EQ(writeError(out, slot), tc.error);
         }
-        EXPECT_EQ(readFileBytes(path), "") << "nothing may be written";
+        EXPECT_EQ(readBytes(path), "") << "nothing may be written";
     }
 }

@@ -1,6 +1,8 @@
 #include "prefPath/wxPrefPathFinder.h"
 #include "support/wideNarrow.h"
 
+#include "tempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -30,9 +32,7 @@ protected:
         savedHome = saveVariable("HOME");
         savedDataHome = saveVariable("XDG_DATA_HOME");
         savedLocale = std::setlocale(LC_ALL, nullptr);
-        char pattern[] = "/tmp/prefPathTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temp.path();
         setenv("HOME", (folder / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     }
@@ -41,7 +41,6 @@ protected:
         restoreVariable("HOME", savedHome);
         restoreVariable("XDG_DATA_HOME", savedDataHome);
         std::setlocale(LC_ALL, savedLocale.c_str());
-        fs::remove_all(folder);
     }
 
     static std::optional<std::string> saveVariable(const char* name)
@@ -68,6 +67,8 @@ protected:
     {
         return finder.getError().utf8_str().data();
     }
+
+    TempFolder temp{"prefPathTest"};
 
     fs::path folder;
     std::optional<std::string> savedHome;

@@ -1,5 +1,7 @@
 #include "support/logFile.h"
 
+#include "tempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,14 +16,6 @@ namespace
 class LogFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/logFileTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::vector<std::string> linesOf(const fs::path& file)
     {
         std::ifstream input(file);
@@ -31,7 +25,8 @@ protected:
         return lines;
     }
 
-    fs::path folder;
+    TempFolder temp{"logFileTest"};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(LogFileTest, AppendsOneStampedLinePerEntry)
@@ -64,6 +59,53 @@ TEST_F(LogFileTest, AppendsOneStampedLinePerEntry)
         EXPECT_TRUE(std::regex_match(line.substr(0, 20), stamp)) << line;
         EXPECT_EQ(line.substr(20), entries[index]);
     }
+}
+
+TEST_F(LogFileTest, FileStaysUnderItsBoundAndKeepsOnePreviousFile)
+{
+    // Each entry is a 20-byte stamp, 10 characters and a line feed: 31 bytes,
+    // so three fit under 100 bytes and the fourth starts a fresh file.
+    constexpr std::uintmax_t Bound = 100;
+    const fs::path file = folder / "error.log";
+    const fs::path previous = folder / "error.log.1";
+    LogFile log(Bound);
+    ASSERT_TRUE(log.open(file.string()));
+    for (int index = 0; index < 10; ++index)
+    {
+        log.write("entry " + std::to_string(1000 + index));
+        EXPECT_LE(fs::file_size(file), Bound) << "after entry " << index;
+    }
+    EXPECT_TRUE(log);
+
+    std::vector<std::string> entries;
+    for (const fs::path& part : {previous, file})
+    {
+        ASSERT_TRUE(fs::exists(part));
+        EXPECT_LE(fs::file_size(part), Bound);
+        for (const std::string& line : linesOf(part))
+            entries.push_back(line.substr(20));
+    }
+    // Entries 0 to 5 went with the file before the previous one.
+    const std::vector<std::string> kept = {"entry 1006", "entry 1007", "entry 1008", "entry 1009"};
+    EXPECT_EQ(entries, kept);
+    EXPECT_FALSE(fs::exists(folder / "error.log.2"));
+
+    // An entry longer than the bound is cut to fit a file of its own.
+    log.write(std::string(300, 'x'));
+    EXPECT_EQ(fs::file_size(file), Bound);
+    EXPECT_EQ(linesOf(previous).back().substr(20), "entry 1009");
+}
+
+TEST_F(LogFileTest, FileAlreadyOverItsBoundMovesAsideAtTheFirstEntry)
+{
+    const fs::path file = folder / "error.log";
+    std::ofstream(file) << std::string(500, 'o') << "\n";
+    LogFile log(100);
+    ASSERT_TRUE(log.open(file.string()));
+    log.write("fresh");
+    ASSERT_EQ(linesOf(file).size(), 1u);
+    EXPECT_EQ(linesOf(file)[0].substr(20), "fresh");
+    EXPECT_EQ(fs::file_size(folder / "error.log.1"), 501u);
 }
 
 TEST_F(LogFileTest, FileThatCannotBeOpenedIsNotUsableAndIgnoresWrites)

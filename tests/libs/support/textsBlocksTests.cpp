@@ -1,6 +1,8 @@
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
 
+#include "tempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,16 +55,10 @@ class TextsFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/textsBlocksTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temp.path();
         ASSERT_TRUE(errorLog.open((folder / "error.log").string()));
     }
-    void TearDown() override
-    {
-        errorLog.close();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { errorLog.close(); }
 
     fs::path writeFile(const std::string& name, const std::string& content)
     {
@@ -79,6 +75,8 @@ protected:
             lines.push_back(line);
         return lines;
     }
+
+    TempFolder temp{"textsBlocksTest"};
 
     fs::path folder;
     LogFile errorLog;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "gameSave/gameSlotData.h"
+#include "pages/fieldVerdict.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+// The rows of the game objects page, described once. The page builds, shows,
+// reads and checks its fields by walking this table, the way the slot reader
+// and writer walk slotFormat::visitFields; the frame names rows by these
+// values, not by numbers. Plain C++: no toolkit.
+
+// Row i is the field under label i of the page's texts file.
+enum class GameObjectRow : std::size_t
+{
+    CampaignType,
+    ObjectValue1,
+    SkillLevel,
+    ObjectValue3,
+    ObjectValue4,
+    RacketSize,
+    ObjectValue6,
+    ObjectValue7,
+    RimCount,
+};
+
+// How the member is shown in its field.
+enum class DisplayRule
+{
+    // As a signed 32-bit integer, bit for bit: 4294967295 shows as -1, which
+    // the Unsigned32 reading gives back unchanged.
+    Signed32Bits,
+    // The unsigned 64-bit value in decimal.
+    Unsigned64,
+    // formatReal: fixed notation with six decimals.
+    Real,
+};
+
+// The record member a row stands for.
+using GameObjectMember = std::variant<std::uint32_t GameSlotData::*, std::int32_t GameSlotData::*,
+                                      double GameSlotData::*, unsigned long long GameSlotData::*>;
+
+struct GameObjectRowSpec
+{
+    GameObjectRow row;
+    // The member's name, for messages.
+    const char* name;
+    GameObjectMember member;
+    // How the field's text becomes the member (the rules of fieldVerdict.h,
+    // which judges a field the same way as it is typed).
+    ReadingRule reading;
+    DisplayRule display;
+};
+
+inline constexpr std::array<GameObjectRowSpec, 9> GameObjectRows = {{
+    {GameObjectRow::CampaignType, "campaignType", &GameSlotData::campaignType,
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+    {GameObjectRow::ObjectValue1, "objectValue1", &GameSlotData::objectValue1,
+     ReadingRule::Unsigned64, DisplayRule::Unsigned64},
+    {GameObjectRow::SkillLevel, "skillLevel", &GameSlotData::skillLevel, ReadingRule::Unsigned32,
+     DisplayRule::Signed32Bits},
+    {GameObjectRow::ObjectValue3, "objectValue3", &GameSlotData::objectValue3,
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+    {GameObjectRow::ObjectValue4, "objectValue4", &GameSlotData::objectValue4, ReadingRule::Real,
+     DisplayRule::Real},
+    {GameObjectRow::RacketSize, "racketSize", &GameSlotData::racketSize, ReadingRule::Unsigned32,
+     DisplayRule::Signed32Bits},
+    {GameObjectRow::ObjectValue6, "objectValue6", &GameSlotData::objectValue6,
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+    {GameObjectRow::ObjectValue7, "objectValue7", &GameSlotData::objectValue7,
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+    {GameObjectRow::RimCount, "rimCount", &GameSlotData::rimCount, ReadingRule::Signed32,
+     DisplayRule::Signed32Bits},
+}};
+
+constexpr std::size_t GameObjectRowCount = GameObjectRows.size();
+
+constexpr std::size_t indexOf(GameObjectRow row)
+{
+    return static_cast<std::size_t>(row);
+}
+
+// The table is in row order, so a row's entry is found by its index.
+constexpr const GameObjectRowSpec& specOf(GameObjectRow row)
+{
+    return GameObjectRows[indexOf(row)];
+}
+
+// The text that the row's field shows for `slot`.
+std::string showRow(const GameObjectRowSpec& spec, const GameSlotData& slot);
+
+// Reads `text` by the row's reading rule into its member of `slot`. Throws
+// what the number rules throw (std::invalid_argument, std::out_of_range).
+// A signed member takes "-3" and "4294967293" alike as -3.
+void readRow(const GameObjectRowSpec& spec, const std::string& text, GameSlotData& slot);
+
+// "Game objects row 2 (skillLevel)"; a row index past the table is
+// "(no such field)".
+std::string gameObjectRowName(std::size_t row);

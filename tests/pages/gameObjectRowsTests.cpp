@@ -1,0 +1,67 @@
+#include "pages/gameObjectRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace
+{
+// What the page shows for a row must read back, through the same row's
+// reading rule, to the value it showed: a display rule paired with the wrong
+// reading rule (or a row bound to the wrong member) breaks this at the edges.
+TEST(GameObjectRows, EveryRowReadsBackWhatItShowsAtTheEdges)
+{
+    GameSlotData lowest;
+    GameSlotData highest;
+    for (GameSlotData* slot : {&lowest, &highest})
+    {
+        const bool high = slot == &highest;
+        slot->campaignType = high ? std::numeric_limits<std::uint32_t>::max() : 0;
+        slot->objectValue1 = high ? std::numeric_limits<unsigned long long>::max() : 0;
+        slot->skillLevel = high ? 2147483648u : 1;
+        slot->objectValue3 = high ? 4000000000u : 3;
+        slot->objectValue4 = high ? 123456.5 : -0.25;
+        slot->racketSize = high ? 2147483647u : 2;
+        slot->objectValue6 = high ? 4294967294u : 6;
+        slot->objectValue7 = high ? 7u : 4294967295u;
+        slot->rimCount = high ? std::numeric_limits<std::int32_t>::max()
+                              : std::numeric_limits<std::int32_t>::min();
+    }
+    for (const GameSlotData* shown : {&lowest, &highest})
+    {
+        GameSlotData read;
+        for (const GameObjectRowSpec& spec : GameObjectRows)
+        {
+            SCOPED_TRACE(spec.name);
+            readRow(spec, showRow(spec, *shown), read);
+            EXPECT_EQ(showRow(spec, read), showRow(spec, *shown));
+        }
+        EXPECT_EQ(read.campaignType, shown->campaignType);
+        EXPECT_EQ(read.objectValue1, shown->objectValue1);
+        EXPECT_EQ(read.skillLevel, shown->skillLevel);
+        EXPECT_EQ(read.objectValue3, shown->objectValue3);
+        EXPECT_EQ(read.objectValue4, shown->objectValue4);
+        EXPECT_EQ(read.racketSize, shown->racketSize);
+        EXPECT_EQ(read.objectValue6, shown->objectValue6);
+        EXPECT_EQ(read.objectValue7, shown->objectValue7);
+        EXPECT_EQ(read.rimCount, shown->rimCount);
+    }
+}
+
+TEST(GameObjectRows, ShownTextFollowsTheDisplayRule)
+{
+    GameSlotData slot;
+    slot.campaignType = 4294967295u;
+    slot.objectValue1 = 18446744073709551615ull;
+    slot.objectValue4 = 2.5;
+    slot.rimCount = -1;
+    EXPECT_EQ(showRow(specOf(GameObjectRow::CampaignType), slot), "-1");
+    EXPECT_EQ(showRow(specOf(GameObjectRow::ObjectValue1), slot), "18446744073709551615");
+    EXPECT_EQ(showRow(specOf(GameObjectRow::ObjectValue4), slot), "2.500000");
+    EXPECT_EQ(showRow(specOf(GameObjectRow::RimCount), slot), "-1");
+    EXPECT_EQ(gameObjectRowName(indexOf(GameObjectRow::SkillLevel)),
+              "Game objects row 2 (skillLevel)");
+    EXPECT_EQ(gameObjectRowName(9), "Game objects row 9 (no such field)");
+}
+} // namespace
