@@ -226,7 +226,7 @@ TEST_F(DialogTest, SlotWithANanOrInfiniteSpeedChecksAppliesAndSavesBackTheSameBy
                                   "Assignations to slot data done with success !\n");
         const fs::path copy = savesFolder() / "speedCopy.save";
         save(copy);
-        EXPECT_EQ(bytesOf(copy), bytesOf(file));
+        EXPECT_EQ(readBytes(copy), readBytes(file));
     }
 }
 
