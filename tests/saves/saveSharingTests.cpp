@@ -336,8 +336,9 @@ TEST(ConcurrentSaves, TwoProcessesSavingOneSlotAThousandTimesEachNeitherFailNorM
     // In memory where the system has such a folder: what is tested is how
     // saves meet, and two thousand flushes to a disk would take half a minute.
     std::error_code noMemoryFolder;
-    TempFolder folder("savesEditorTest",
-                      std::filesystem::is_directory("/dev/shm", noMemoryFolder) ? "/dev/shm" : "/tmp");
+    TempFolder folder("savesEditorTest", std::filesystem::is_directory("/dev/shm", noMemoryFolder)
+                                             ? "/dev/shm"
+                                             : "/tmp");
     const std::filesystem::path file = folder / "slot.save";
     GameSlotData first;
     GameSlotData second;
