@@ -16,6 +16,8 @@ void startFontConfigurationLoading()
     using DefaultFontMapGetter = void* (*)();
     void* const symbol = ::dlsym(RTLD_DEFAULT, "pango_cairo_font_map_get_default");
     if (symbol != nullptr)
+    {
         reinterpret_cast<DefaultFontMapGetter>(symbol)();
+    }
 #endif
 }

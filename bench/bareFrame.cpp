@@ -25,7 +25,9 @@ public:
         auto* frame = new wxFrame(nullptr, wxID_ANY, BareFrameTitle, wxDefaultPosition,
                                   wxSize(1024, 768), wxDEFAULT_FRAME_STYLE, wxFrameNameStr);
         if (argc > 1 && argv[1] == "--with-text")
+        {
             new wxStaticText(frame, wxID_ANY, "Log window");
+        }
         frame->Centre(wxBOTH);
         frame->Show(true);
         return true;

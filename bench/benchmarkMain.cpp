@@ -22,7 +22,9 @@ int main(int argc, char** argv)
     adoptEnvironmentCharacterSet();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
         return 1;
+    }
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set? run under xvfb-run)\n");

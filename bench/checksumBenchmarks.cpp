@@ -11,9 +11,13 @@ void slotChecksum(benchmark::State& state)
 {
     std::string bytes(static_cast<std::size_t>(state.range(0)), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
         bytes[i] = static_cast<char>(i * 131 + 7);
+    }
     for (auto _ : state)
+    {
         benchmark::DoNotOptimize(slotFormat::crc32(bytes));
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 } // namespace

@@ -54,7 +54,9 @@ std::string windowTitle(Display* display, Window window)
         data != nullptr)
     {
         if (type == utf8String && format == 8)
+        {
             title.assign(reinterpret_cast<const char*>(data), count);
+        }
         XFree(data);
     }
     if (title.empty())
@@ -77,7 +79,9 @@ long peakResidentKib(pid_t pid)
     while (std::getline(status, line))
     {
         if (line.compare(0, 6, "VmHWM:") == 0)
+        {
             return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
     }
     return -1;
 }
@@ -97,7 +101,9 @@ pid_t startProgram(char** argv)
 {
     const pid_t pid = ::fork();
     if (pid < 0)
+    {
         fail(std::string("cannot fork: ") + std::strerror(errno), 0);
+    }
     if (pid == 0)
     {
         ::dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -120,17 +126,23 @@ void waitForMap(Display* display, const std::string& title, pid_t child, Clock::
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && windowTitle(display, event.xmap.window) == title)
+            {
                 return;
+            }
         }
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child)
+        {
             fail("the program ended (status " + std::to_string(status) + ") before mapping '" +
                      title + "'",
                  0);
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
+        {
             fail("no window titled '" + title + "' was mapped in time", child);
+        }
         // Short slices so that a program ending early is noticed.
         pollfd wait = {connection, POLLIN, 0};
         ::poll(&wait, 1, static_cast<int>(left < 50 ? left : 50));
@@ -174,20 +186,30 @@ int main(int argc, char** argv)
         const std::string option = argv[next];
         const long value = std::strtol(argv[next + 1], nullptr, 10);
         if (option == "--settle")
+        {
             settleMs = value;
+        }
         else if (option == "--timeout")
+        {
             timeoutMs = value;
+        }
         else
+        {
             usage();
+        }
         next += 2;
     }
     if (argc - next < 2)
+    {
         usage();
+    }
     const std::string title = argv[next];
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
+    {
         fail("cannot open the display '" + std::string(XDisplayName(nullptr)) + "'", 0);
+    }
     XSetErrorHandler(ignoreXErrors);
     // Without a window manager, top-level windows are children of the root:
     // their maps reach the root's substructure listeners.
@@ -203,7 +225,9 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long settled = peakResidentKib(child);
     if (atMap < 0 || settled < 0)
+    {
         fail("cannot read the peak memory of process " + std::to_string(child), child);
+    }
 
     endProgram(child);
     XCloseDisplay(display);

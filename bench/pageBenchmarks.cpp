@@ -130,14 +130,20 @@ void runPages(benchmark::State& state, Step step)
     for (auto _ : state)
     {
         if (step != Step::Parse)
+        {
             window.show(shown);
+        }
         if (step != Step::Show)
+        {
             window.parse(parsed);
+        }
         benchmark::DoNotOptimize(parsed);
     }
     window.parse(parsed);
     if (!sameFields(parsed, shown))
+    {
         state.SkipWithError("the pages did not give back the record they showed");
+    }
 }
 enum class Keystroke
 {
@@ -178,7 +184,9 @@ void runKeystroke(benchmark::State& state, Keystroke keystroke)
             continue;
         }
         if (inserted)
+        {
             field->Remove(atFront ? 0 : 1, atFront ? 1 : 2);
+        }
         else
         {
             field->SetInsertionPoint(atFront ? 0 : 1);
@@ -188,7 +196,9 @@ void runKeystroke(benchmark::State& state, Keystroke keystroke)
     }
     const FieldState expected = atFront && inserted ? FieldState::Error : FieldState::Fine;
     if (keystroke != Keystroke::PlainField && page.verdictOf(Row).state != expected)
+    {
         state.SkipWithError("the field does not hold the value the keystrokes left");
+    }
 }
 } // namespace
 

@@ -47,7 +47,9 @@ void readSlotLibrary(benchmark::State& state)
     const std::filesystem::path path = sourcePath(TypicalSlot);
     GameSlotData slot;
     if (!loadTypicalSlot(state, slot))
+    {
         return;
+    }
     for (auto _ : state)
     {
         // Opened as loadGameSlot opens it.
@@ -87,7 +89,9 @@ template <class Write> void writeFreshFiles(benchmark::State& state, const Write
     const TempFolder folder;
     std::vector<std::filesystem::path> paths;
     for (std::size_t i = 0; i < FilesPerBatch; ++i)
+    {
         paths.push_back(folder.path() / ("slot" + std::to_string(i) + ".save"));
+    }
     std::size_t next = 0;
     for (auto _ : state)
     {
@@ -100,7 +104,9 @@ template <class Write> void writeFreshFiles(benchmark::State& state, const Write
         {
             state.PauseTiming();
             for (const std::filesystem::path& path : paths)
+            {
                 std::filesystem::remove(path);
+            }
             state.ResumeTiming();
             next = 0;
         }
@@ -120,7 +126,9 @@ void writeSlotLibrary(benchmark::State& state)
 {
     GameSlotData slot;
     if (!loadTypicalSlot(state, slot))
+    {
         return;
+    }
     {
         const TempFolder folder;
         const std::filesystem::path check = folder.path() / "check.save";
@@ -157,11 +165,15 @@ void saveSlotSafely(benchmark::State& state)
 {
     GameSlotData slot;
     if (!loadTypicalSlot(state, slot))
+    {
         return;
+    }
     const TempFolder folder;
     const std::filesystem::path path = folder.path() / "safe.save";
     for (auto _ : state)
+    {
         writeSlotFileSafely(slot, path);
+    }
     countBytes(state, std::filesystem::file_size(path));
 }
 } // namespace

@@ -14,7 +14,9 @@
 bool MyFrame::changedSinceKnown(const std::string& path)
 {
     if (!openedFile.isFile(path))
+    {
         return false;
+    }
     try
     {
         return openedFile.changedOnDisk();
@@ -38,7 +40,9 @@ bool MyFrame::confirmReplacingChangedFile(const std::string& path)
         toWide("Slot file changed on disk"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
     question.SetYesNoLabels("&Replace it", "&Don't save");
     if (question.ShowModal() == wxID_YES)
+    {
         return true;
+    }
     *logWindow << toWide("The save to '" + path +
                          "' was cancelled: the file was changed by another program since the "
                          "editor loaded or saved it.\n");
@@ -49,7 +53,9 @@ void MyFrame::onActivate(wxActivateEvent& event)
 {
     event.Skip();
     if (!event.GetActive() || !openedFile.known())
+    {
         return;
+    }
     FileIdentity now;
     bool changed = false;
     try
@@ -64,13 +70,17 @@ void MyFrame::onActivate(wxActivateEvent& event)
     if (!changed)
     {
         if (changedFileBar->IsShown())
+        {
             changedFileBar->Dismiss();
+        }
         return;
     }
     // Offered once per change: a bar the user closed stays closed until the
     // file changes again.
     if (now.sameContent(offeredReload))
+    {
         return;
+    }
     offeredReload = now;
     changedFileBar->ShowMessage(toWide("'" + openedFile.path().filename().string() +
                                        "' was changed by another program since the editor "
@@ -82,9 +92,13 @@ void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
 {
     changedFileBar->Dismiss();
     if (!openedFile.known())
+    {
         return;
+    }
     // Taken first: saving unsaved work elsewhere would make that the open file.
     const std::string path = openedFile.path().string();
     if (confirmUnsavedWork())
+    {
         loadSlotFromPath(path);
+    }
 }

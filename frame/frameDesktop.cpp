@@ -4,6 +4,7 @@
 #include "frame/myFrame.h"
 
 #include "frame/windowIcon.h"
+#include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
 #include <wx/accel.h>
@@ -98,7 +99,7 @@ bool MyFrame::openSlotFromOutside(const std::string& path)
     }
     catch (const std::exception& error)
     {
-        *logWindow << toWide("Exception thrown: ") << toWide(error.what()) << toWide("\n");
+        reportFailure(commandLog(), "Exception thrown: ", error, "\n", path);
         return false;
     }
     return true;

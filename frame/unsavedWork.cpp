@@ -26,7 +26,9 @@ struct PageFields
 std::string labelOf(const PageFields& page, std::size_t row)
 {
     if (row < page.labels.size() && page.labels[row] != nullptr)
+    {
         return toNarrow(page.labels[row]->GetLabel());
+    }
     return "row " + std::to_string(row);
 }
 } // namespace
@@ -62,7 +64,9 @@ std::vector<std::string> MyFrame::editedFieldLabels() const
     for (const PageFields& page : pages)
     {
         for (const std::size_t row : page.shown.editedRows())
+        {
             labels.push_back(labelOf(page, row));
+        }
     }
     return labels;
 }
@@ -81,17 +85,23 @@ void MyFrame::updateTitle()
         title = toWide(openedFile.path().filename().string() + mark + " - ") + title;
     }
     if (GetTitle() != title)
+    {
         SetTitle(title);
+    }
 }
 
 void MyFrame::reportUnappliedEdits()
 {
     const std::vector<std::string> labels = editedFieldLabels();
     if (labels.empty() || !logWindow)
+    {
         return;
+    }
     std::string names;
     for (const std::string& label : labels)
+    {
         names += (names.empty() ? "'" : ", '") + label + "'";
+    }
     *logWindow << toWide("Not in the file: the edits in " + names +
                          ", which were not applied; choose \"Set slot infos before saving\" "
                          "(menu Checking) to apply them, then save again.\n");
@@ -113,7 +123,9 @@ void MyFrame::rememberAppliedFields(bool whole)
         for (std::size_t row = 0; row < rows; ++row)
         {
             if (row >= page.textCtrls.size() || page.verdictOf(row).state == FieldState::Error)
+            {
                 return false;
+            }
             page.shown.remember(row);
         }
         return true;
@@ -130,7 +142,9 @@ void MyFrame::rememberAppliedFields(bool whole)
 bool MyFrame::confirmUnsavedWork()
 {
     if (!hasUnsavedWork())
+    {
         return true;
+    }
     const std::string where =
         openedFile.known() ? "in '" + openedFile.path().filename().string() + "'" : "in any file";
     wxMessageDialog question(
@@ -158,7 +172,9 @@ bool MyFrame::saveUnsavedWork()
         setCurrentValuesToSlot();
         // A field that does not read stays edited; its error is in the log.
         if (anyFieldEdited())
+        {
             return false;
+        }
     }
     return saveThroughDialog();
 }
@@ -177,5 +193,7 @@ void MyFrame::onFieldText(wxCommandEvent& event)
 {
     event.Skip();
     if (event.GetEventObject() != logWindow)
+    {
         updateTitle();
+    }
 }

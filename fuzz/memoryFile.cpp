@@ -10,7 +10,9 @@
 MemoryFile::MemoryFile(const char* name) : descriptor(::memfd_create(name, MFD_CLOEXEC))
 {
     if (descriptor < 0)
+    {
         fuzzFailure(std::string("memfd_create: ") + std::strerror(errno));
+    }
     filePath = "/proc/self/fd/" + std::to_string(descriptor);
 }
 
@@ -22,16 +24,22 @@ MemoryFile::~MemoryFile()
 void MemoryFile::assign(const std::uint8_t* data, std::size_t size)
 {
     if (::ftruncate(descriptor, 0) != 0)
+    {
         fuzzFailure(std::string("ftruncate: ") + std::strerror(errno));
+    }
     std::size_t done = 0;
     while (done < size)
     {
         const ssize_t written =
             ::pwrite(descriptor, data + done, size - done, static_cast<off_t>(done));
         if (written < 0 && errno == EINTR)
+        {
             continue;
+        }
         if (written <= 0)
+        {
             fuzzFailure(std::string("pwrite: ") + std::strerror(errno));
+        }
         done += static_cast<std::size_t>(written);
     }
 }
@@ -45,11 +53,17 @@ std::string MemoryFile::content() const
     {
         const ssize_t got = ::pread(descriptor, chunk, sizeof chunk, at);
         if (got < 0 && errno == EINTR)
+        {
             continue;
+        }
         if (got < 0)
+        {
             fuzzFailure(std::string("pread: ") + std::strerror(errno));
+        }
         if (got == 0)
+        {
             return bytes;
+        }
         bytes.append(chunk, static_cast<std::size_t>(got));
         at += got;
     }

@@ -35,12 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ifstream in(file.path(), std::ios::in);
         gameLoading::readDataFromFile(in, back);
         if (!sameSlot(back, slot))
+        {
             fuzzFailure("an imported slot read back as another record");
+        }
 
         GameSlotData again;
         slotJson::fromJson(slotJson::parse(slotJson::toJson(slot).dump()), again);
         if (!sameSlot(again, slot))
+        {
             fuzzFailure("the export of an imported slot imported as another record");
+        }
     }
     catch (const std::exception& error)
     {

@@ -53,13 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzFailure(std::string("the JSON export of a valid slot was refused: ") + error.what());
     }
     if (!sameSlot(imported, slot))
+    {
         fuzzFailure("export then import gave another record");
+    }
 
     {
         std::ofstream out(output.path(), std::ios::out | std::ios::trunc);
         gameSaving::writeDataToFile(out, imported);
     }
     if (output.content() != std::string(bytes.begin(), bytes.end()))
+    {
         fuzzFailure("export then import then write gave other bytes");
+    }
     return 0;
 }

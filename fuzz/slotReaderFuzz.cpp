@@ -24,21 +24,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     catch (const std::runtime_error& error)
     {
         if (std::string(error.what()).empty())
+        {
             fuzzFailure("the reader failed without saying why");
+        }
         if (!slotDifferences(markedSlot(), slot).empty())
+        {
             fuzzFailure(std::string("a failed read changed the record: ") + error.what());
+        }
         return 0;
     }
 
     if (slot.bagBonuses.size() > slotFormat::MaxCounters ||
         slot.campaignInfos.size() > slotFormat::MaxTextBytes ||
         slot.scoreAndCoinsInfos.size() > slotFormat::MaxTextBytes)
+    {
         fuzzFailure("the reader accepted a slot beyond the format's bounds");
+    }
     // Everything up to the checksum at 68+4n+a+b, then its four bytes.
     const std::size_t expectedSize = 72 + 4 * slot.bagBonuses.size() + slot.campaignInfos.size() +
                                      slot.scoreAndCoinsInfos.size();
     if (size != expectedSize)
+    {
         fuzzFailure("the reader accepted " + std::to_string(size) + " bytes for a slot of " +
                     std::to_string(expectedSize));
+    }
     return 0;
 }

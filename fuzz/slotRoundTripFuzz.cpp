@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint32_t crc = slotFormat::crc32Final(
             slotFormat::crc32Update(slotFormat::Crc32Start, bytes.data(), body));
         for (std::size_t i = 0; i < 4; ++i)
+        {
             bytes[body + i] = static_cast<std::uint8_t>((crc >> (8 * i)) & 0xFFu);
+        }
     }
     input.assign(bytes.data(), bytes.size());
 
@@ -53,13 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string written = output.content();
     if (written != std::string(bytes.begin(), bytes.end()))
+    {
         fuzzFailure("writing the slot back gave other bytes (" + std::to_string(written.size()) +
                     " written, " + std::to_string(bytes.size()) + " read)");
+    }
 
     GameSlotData again;
     std::ifstream in(output.path(), std::ios::in);
     gameLoading::readDataFromFile(in, again);
     if (!slotDifferences(slot, again).empty())
+    {
         fuzzFailure("reading the written slot gave another record");
+    }
     return 0;
 }

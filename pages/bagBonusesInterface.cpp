@@ -71,7 +71,9 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
 void BagBonusesInterface::eraseWeaponItemsTextCtrlContent()
 {
     for (wxTextCtrl* textCtrl : textCtrls)
+    {
         clearIfNotEmpty(textCtrl);
+    }
 }
 
 void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)
@@ -83,7 +85,9 @@ void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)
         // Signed insertion, bit for bit, as on the game objects page: a counter
         // of 2147483648 or more shows negative and reads back unchanged.
         if (textCtrls[i] != nullptr)
+        {
             *textCtrls[i] << static_cast<int>(slot.bagBonuses[i]);
+        }
     }
     shown.rememberAll();
 }
@@ -96,7 +100,9 @@ void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const
     {
         const wxTextCtrl* textCtrl = textCtrls[i];
         if (textCtrl == nullptr || textCtrl->IsEmpty())
+        {
             throw std::runtime_error(emptyRowMessage(i));
+        }
         slot.bagBonuses[i] = readUnsigned32(toNarrow(textCtrl->GetValue()));
     }
 }
@@ -104,7 +110,9 @@ void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const
 FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
 {
     if (row >= checkedCounters || row >= textCtrls.size() || textCtrls[row] == nullptr)
+    {
         return {};
+    }
     const wxTextCtrl* textCtrl = textCtrls[row];
     return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)},
                       toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
@@ -113,7 +121,9 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
 void BagBonusesInterface::showMarks(std::size_t row)
 {
     if (row >= textCtrls.size())
+    {
         return;
+    }
     showVerdict(textCtrls[row], verdictOf(row));
     showEdited(textCtrls[row], shown.edited(row));
 }
@@ -121,5 +131,7 @@ void BagBonusesInterface::showMarks(std::size_t row)
 void BagBonusesInterface::showAllMarks()
 {
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
+    {
         showMarks(row);
+    }
 }

@@ -81,9 +81,13 @@ Rgb markedBackground(const Rgb& background, const Rgb& text, const Rgb& hue, boo
     {
         const Rgb marked = mixColours(background, hue, share);
         if (contrastRatio(text, marked) >= MinimumTextContrast)
+        {
             return marked;
+        }
         if (contrastRatio(text, marked) > contrastRatio(text, best))
+        {
             best = marked;
+        }
     }
     // A theme whose own text and background are too close: the mark that hurts
     // reading least, rather than none.

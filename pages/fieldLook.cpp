@@ -45,11 +45,15 @@ void showToolTip(wxTextCtrl* field, const wxString& wanted)
     if (wanted.empty())
     {
         if (field->GetToolTip() != nullptr)
+        {
             field->UnsetToolTip();
+        }
         return;
     }
     if (field->GetToolTipText() != wanted)
+    {
         field->SetToolTip(wanted);
+    }
 }
 } // namespace
 
@@ -65,7 +69,9 @@ FieldMarkColours themeFieldMarkColours()
 void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict)
 {
     if (field == nullptr)
+    {
         return;
+    }
     wxColour background;
     if (verdict.state != FieldState::Fine)
     {
@@ -80,10 +86,14 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict)
 void showEdited(wxTextCtrl* field, bool edited)
 {
     if (field == nullptr)
+    {
         return;
+    }
     const wxFont font = field->GetFont();
     const bool bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
     if (bold == edited)
+    {
         return;
+    }
     field->SetFont(edited ? font.Bold() : font.GetBaseFont());
 }

@@ -41,7 +41,9 @@ FieldVerdict error(std::string reason, std::string explanation)
 FieldVerdict fine(const std::string& text, std::size_t numberEnd, const std::string& shown)
 {
     if (onlyBlanks(text, numberEnd))
+    {
         return {};
+    }
     return {FieldState::Fine, "", "reads " + shown + "; the rest is ignored"};
 }
 
@@ -50,7 +52,9 @@ FieldVerdict withinRange(FieldVerdict verdict, const GameRange* range, Value val
                          const std::string& shown)
 {
     if (range == nullptr || inGameRange(*range, value))
+    {
         return verdict;
+    }
     return {FieldState::Warning, shown + " is not a value the game uses", gameUses(*range)};
 }
 
@@ -131,8 +135,12 @@ FieldVerdict judgeField(const FieldRule& rule, const std::string& text, bool fie
 std::string verdictText(const FieldVerdict& verdict)
 {
     if (verdict.reason.empty())
+    {
         return verdict.explanation;
+    }
     if (verdict.explanation.empty())
+    {
         return verdict.reason;
+    }
     return verdict.reason + "\n" + verdict.explanation;
 }

@@ -5,7 +5,9 @@ const GameRange* gameRangeOf(std::string_view member)
     for (const GameRange& range : GameRanges)
     {
         if (range.member == member)
+        {
             return &range;
+        }
     }
     return nullptr;
 }
@@ -19,7 +21,9 @@ bool inGameRange(const GameRange& range, unsigned long long value)
 {
     // Compared without converting to long long, which would wrap values above its maximum.
     if (range.highest < 0)
+    {
         return false;
+    }
     const bool aboveLowest =
         range.lowest <= 0 || value >= static_cast<unsigned long long>(range.lowest);
     return aboveLowest && value <= static_cast<unsigned long long>(range.highest);

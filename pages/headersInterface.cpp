@@ -122,7 +122,9 @@ FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
 void HeaderInterface::showMarks(std::size_t row)
 {
     if (row >= textCtrls.size())
+    {
         return;
+    }
     showVerdict(textCtrls[row], verdictOf(row));
     showEdited(textCtrls[row], shown.edited(row));
 }
@@ -130,5 +132,7 @@ void HeaderInterface::showMarks(std::size_t row)
 void HeaderInterface::showAllMarks()
 {
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
+    {
         showMarks(row);
+    }
 }

@@ -23,7 +23,9 @@ std::size_t skipSpaces(const std::string& text)
 {
     std::size_t pos = 0;
     while (pos < text.size() && isCSpace(text[pos]))
+    {
         ++pos;
+    }
     return pos;
 }
 
@@ -40,7 +42,9 @@ unsigned long long readUnsignedUpTo(const std::string& text, unsigned long long 
         ++pos;
     }
     if (pos >= text.size() || !isDigit(text[pos]))
+    {
         throw std::invalid_argument("stoul");
+    }
 
     unsigned long long value = 0;
     bool tooLarge = false;
@@ -49,14 +53,22 @@ unsigned long long readUnsignedUpTo(const std::string& text, unsigned long long 
         const unsigned digit = static_cast<unsigned>(text[pos] - '0');
         // Keep reading after an overflow: the whole run of digits belongs to the number.
         if (tooLarge || value > (limit - digit) / 10)
+        {
             tooLarge = true;
+        }
         else
+        {
             value = value * 10 + digit;
+        }
     }
     if (tooLarge)
+    {
         throw std::out_of_range("stoul");
+    }
     if (negative && value != 0)
+    {
         value = limit - value + 1;
+    }
     return value;
 }
 
@@ -66,7 +78,9 @@ std::size_t realNumberLength(const std::string& text, std::size_t start)
 {
     std::size_t pos = start;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    {
         ++pos;
+    }
     std::size_t mantissaDigits = 0;
     while (pos < text.size() && isDigit(text[pos]))
     {
@@ -82,21 +96,29 @@ std::size_t realNumberLength(const std::string& text, std::size_t start)
             ++mantissaDigits;
         }
         if (mantissaDigits > 0)
+        {
             pos = afterPoint;
+        }
     }
     if (mantissaDigits == 0)
+    {
         return 0;
+    }
 
     // An exponent counts only when digits follow it: "5e" and "5e+" read 5.
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E'))
     {
         std::size_t exponent = pos + 1;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+        {
             ++exponent;
+        }
         if (exponent < text.size() && isDigit(text[exponent]))
         {
             while (exponent < text.size() && isDigit(text[exponent]))
+            {
                 ++exponent;
+            }
             pos = exponent;
         }
     }
@@ -108,7 +130,9 @@ bool matchesNoCase(const std::string& text, std::size_t pos, const char* word)
     for (; *word != '\0'; ++pos, ++word)
     {
         if (pos >= text.size() || (text[pos] | 0x20) != *word)
+        {
             return false;
+        }
     }
     return true;
 }
@@ -126,7 +150,9 @@ std::size_t specialValueLength(const std::string& text, std::size_t start, doubl
     std::size_t pos = start;
     const bool negative = pos < text.size() && text[pos] == '-';
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    {
         ++pos;
+    }
     if (matchesNoCase(text, pos, "inf"))
     {
         pos += matchesNoCase(text, pos, "infinity") ? 8 : 3;
@@ -141,14 +167,20 @@ std::size_t specialValueLength(const std::string& text, std::size_t start, doubl
         {
             ++close;
             while (close < text.size() && isNanCharacter(text[close]))
+            {
                 ++close;
+            }
             if (close < text.size() && text[close] == ')')
+            {
                 pos = close + 1;
+            }
         }
         value = std::numeric_limits<double>::quiet_NaN();
     }
     else
+    {
         return 0;
+    }
     value = std::copysign(value, negative ? -1.0 : 1.0);
     return pos - start;
 }
@@ -170,22 +202,32 @@ double readReal(const std::string& text)
     const std::size_t start = skipSpaces(text);
     double special = 0.0;
     if (specialValueLength(text, start, special) > 0)
+    {
         return special;
+    }
     const std::size_t length = realNumberLength(text, start);
     if (length == 0)
+    {
         throw std::invalid_argument("no real number in '" + text + "'");
+    }
 
     // from_chars takes no leading '+'.
     const char* first = text.data() + start;
     const char* last = first + length;
     if (*first == '+')
+    {
         ++first;
+    }
     double value = 0.0;
     const std::from_chars_result result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range)
+    {
         throw std::out_of_range("real number out of the range of a double in '" + text + "'");
+    }
     if (result.ec != std::errc() || result.ptr != last)
+    {
         throw std::invalid_argument("cannot read the real number in '" + text + "'");
+    }
     return value;
 }
 
@@ -193,11 +235,17 @@ std::size_t readIntegerEnd(const std::string& text)
 {
     std::size_t pos = skipSpaces(text);
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    {
         ++pos;
+    }
     if (pos >= text.size() || !isDigit(text[pos]))
+    {
         return 0;
+    }
     while (pos < text.size() && isDigit(text[pos]))
+    {
         ++pos;
+    }
     return pos;
 }
 
@@ -206,7 +254,9 @@ std::size_t readRealEnd(const std::string& text)
     const std::size_t start = skipSpaces(text);
     double special = 0.0;
     if (const std::size_t length = specialValueLength(text, start, special))
+    {
         return start + length;
+    }
     const std::size_t length = realNumberLength(text, start);
     return length == 0 ? 0 : start + length;
 }
@@ -215,7 +265,9 @@ double readRealOver(const std::string& text, double former)
 {
     const double value = readReal(text);
     if (std::isnan(value) && std::isnan(former) && std::signbit(value) == std::signbit(former))
+    {
         return former;
+    }
     return value;
 }
 
@@ -227,6 +279,8 @@ std::string formatReal(double value)
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     if (result.ec != std::errc())
+    {
         throw std::logic_error("formatReal: buffer too small for a fixed double");
+    }
     return std::string(buffer, result.ptr);
 }

@@ -43,11 +43,15 @@ std::string temporaryPrefix(const std::filesystem::path& target)
 bool isRandomPart(const std::string& text)
 {
     if (text.size() != RandomLength)
+    {
         return false;
+    }
     for (const char c : text)
     {
         if (!std::isalnum(static_cast<unsigned char>(c)))
+        {
             return false;
+        }
     }
     return true;
 }
@@ -100,11 +104,15 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target(target)
 AtomicFile::~AtomicFile()
 {
     if (fileDescriptor >= 0)
+    {
         ::close(fileDescriptor);
+    }
     // A destructor has no one to tell: a temporary file that cannot be removed
     // here is removed by a later save of the same target.
     if (!kept && !temporaryPath.empty())
+    {
         ::unlink(temporaryPath.c_str());
+    }
 }
 
 void AtomicFile::write(const std::string& bytes)
@@ -117,7 +125,9 @@ void AtomicFile::write(const std::string& bytes)
         if (written < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(errno));
         }
         data += written;
@@ -128,13 +138,17 @@ void AtomicFile::write(const std::string& bytes)
 std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* former)
 {
     if (::fsync(fileDescriptor) != 0)
+    {
         throw SaveWriteError("couldn't write " + quoted(temporaryPath) +
                              " to disk: " + reason(errno));
+    }
     std::vector<std::string> notes;
     // Owner first: changing it clears the set-id bits, and the permission
     // bits must be set last to hold.
     if (former != nullptr)
+    {
         notes = keepOwnership(fileDescriptor, *former, target);
+    }
     // mkstemp makes the file owner-only; it must end with the target's bits.
     if (::fchmod(fileDescriptor, permissionsToKeep(mode)) != 0)
     {
@@ -145,22 +159,30 @@ std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* form
     const int closeError = errno;
     fileDescriptor = -1; // closed even when close() reports an error
     if (closing != 0)
+    {
         throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(closeError));
+    }
 
     if (std::rename(temporaryPath.c_str(), target.c_str()) != 0)
+    {
         throw SaveWriteError("couldn't replace " + quoted(target) + ": " + reason(errno));
+    }
     kept = true;
     syncFolder(folderOf(target), target);
     const std::string dropped = droppedBitsNote(mode, target);
     if (!dropped.empty())
+    {
         notes.push_back(dropped);
+    }
     return notes;
 }
 
 void AtomicFile::keep()
 {
     if (fileDescriptor >= 0)
+    {
         ::close(fileDescriptor);
+    }
     fileDescriptor = -1;
     kept = true;
 }
@@ -172,7 +194,9 @@ void removeStaleTemporaries(const std::filesystem::path& target)
     const std::string prefix = temporaryPrefix(target);
     const std::unique_ptr<DIR, DirectoryCloser> folder(::opendir(folderOf(target).c_str()));
     if (!folder)
+    {
         return;
+    }
     const int folderDescriptor = ::dirfd(folder.get());
     const std::time_t staleBefore = std::time(nullptr) - std::time_t{StaleTemporaryMinutes} * 60;
     while (const dirent* entry = ::readdir(folder.get()))
@@ -188,10 +212,14 @@ void removeStaleTemporaries(const std::filesystem::path& target)
         {
         };
         if (::fstatat(folderDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        {
             continue;
+        }
         const bool ours =
             S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid();
         if (ours && status.st_mtime < staleBefore)
+        {
             ::unlinkat(folderDescriptor, name.c_str(), 0);
+        }
     }
 }

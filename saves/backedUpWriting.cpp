@@ -16,10 +16,14 @@ std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
     {
         std::error_code error;
         if (std::filesystem::is_regular_file(std::filesystem::status(target, error)))
+        {
             backup = backups.keep(target, target.filename().string());
+        }
     };
     SlotWriteReport written = writeSlotFileSafely(slot, target, keepFormer);
     if (report != nullptr)
+    {
         *report = std::move(written);
+    }
     return backup;
 }

@@ -34,7 +34,9 @@ public:
     void reset()
     {
         if (descriptor >= 0)
+        {
             ::close(descriptor);
+        }
         descriptor = -1;
     }
 

@@ -55,7 +55,9 @@ FileIdentity identifyFile(const std::filesystem::path& file)
     if (descriptor < 0)
     {
         if (errno == ENOENT || errno == ENOTDIR)
+        {
             return identity;
+        }
         fail("open", file, errno);
     }
     struct stat status;
@@ -81,7 +83,9 @@ FileIdentity identifyFile(const std::filesystem::path& file)
         {
             const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
             if (count < 0 && errno == EINTR)
+            {
                 continue;
+            }
             if (count < 0)
             {
                 const int error = errno;
@@ -89,7 +93,9 @@ FileIdentity identifyFile(const std::filesystem::path& file)
                 fail("read", file, error);
             }
             if (count == 0)
+            {
                 break;
+            }
             identity.checksum =
                 addToChecksum(identity.checksum, chunk, static_cast<std::size_t>(count));
             total += static_cast<std::uint64_t>(count);
@@ -120,10 +126,14 @@ void KnownSlotFile::remember(const std::filesystem::path& file, const std::strin
 bool KnownSlotFile::isFile(const std::filesystem::path& file) const
 {
     if (!known())
+    {
         return false;
+    }
     std::error_code error;
     if (std::filesystem::equivalent(file, filePath, error))
+    {
         return true;
+    }
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     return !error && absolute.lexically_normal() == filePath.lexically_normal();
 }
@@ -131,12 +141,18 @@ bool KnownSlotFile::isFile(const std::filesystem::path& file) const
 bool KnownSlotFile::changedOnDisk()
 {
     if (!known())
+    {
         return false;
+    }
     const FileIdentity now = identifyFile(filePath);
     if (!now.exists || now.sameMetadata(fileIdentity))
+    {
         return false;
+    }
     if (!now.sameContent(fileIdentity))
+    {
         return true;
+    }
     fileIdentity = now;
     return false;
 }

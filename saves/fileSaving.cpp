@@ -21,7 +21,9 @@ bool reportSave(const CommandLog& log, const std::string& path, const Write& wri
         const SlotWriteReport report = write();
         log.window << toWide("Slot saves with success in '") << toWide(path) << toWide("' file.\n");
         for (const std::string& note : report.notes)
+        {
             log.window << toWide("Note: ") << toWide(note) << toWide("\n");
+        }
         return true;
     }
     catch (const SaveOpenError& error)

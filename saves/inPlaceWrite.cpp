@@ -32,7 +32,9 @@ int writeAllAt(int descriptor, const char* data, std::size_t size, off_t offset)
         if (written < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             return errno;
         }
         data += written;
@@ -46,9 +48,13 @@ int writeAllAt(int descriptor, const char* data, std::size_t size, off_t offset)
 int overwrite(int descriptor, const std::string& bytes)
 {
     if (const int error = writeAllAt(descriptor, bytes.data(), bytes.size(), 0))
+    {
         return error;
+    }
     if (::ftruncate(descriptor, static_cast<off_t>(bytes.size())) != 0)
+    {
         return errno;
+    }
     return ::fsync(descriptor) == 0 ? 0 : errno;
 }
 
@@ -64,17 +70,25 @@ int copyContent(int from, int to)
         if (count < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             return errno;
         }
         if (count == 0)
+        {
             break;
+        }
         if (const int error = writeAllAt(to, chunk, static_cast<std::size_t>(count), offset))
+        {
             return error;
+        }
         offset += count;
     }
     if (::ftruncate(to, offset) != 0)
+    {
         return errno;
+    }
     return ::fsync(to) == 0 ? 0 : errno;
 }
 } // namespace
@@ -88,15 +102,21 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
     const FileDescriptor target(
         ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!target.valid())
+    {
         throw SaveOpenError("couldn't open " + quoted(file) + " for writing: " + reason(errno));
+    }
     struct stat status
     {
     };
     if (::fstat(target.get(), &status) != 0)
+    {
         throw SaveOpenError("couldn't look up " + quoted(file) + ": " + reason(errno));
+    }
     if (!S_ISREG(status.st_mode) || status.st_dev != former.st_dev ||
         status.st_ino != former.st_ino)
+    {
         throw SaveOpenError(quoted(file) + " was replaced by another file while saving");
+    }
     // The other names may be in other folders, whose locks do not cover this
     // one: lock the file itself too.
     lockForSaving(target.get(), quoted(file));
@@ -110,7 +130,9 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
                             " in " + quoted(copy.path()) + ": " + reason(error));
     }
     if (beforeReplace)
+    {
         beforeReplace();
+    }
 
     if (const int error = overwrite(target.get(), bytes))
     {
@@ -133,10 +155,14 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
     {
         // The kernel drops set-id bits on a write, but not for root.
         if (::fchmod(target.get(), permissionsToKeep(status.st_mode)) == 0)
+        {
             notes.push_back(droppedBitsNote(status.st_mode, file));
+        }
         else
+        {
             notes.push_back("couldn't drop the special bits of " + quoted(file) + ": " +
                             reason(errno));
+        }
     }
     return notes;
 }

@@ -27,9 +27,13 @@ struct LockWaiter
 bool lockForSaving(int descriptor, const std::string& what)
 {
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+    {
         return true;
+    }
     if (errno != EWOULDBLOCK && errno != EINTR)
+    {
         return false; // no locks here (ENOLCK, EOPNOTSUPP ...): save unlocked
+    }
     // Another save holds it. A blocking flock queues this save behind it, so
     // that saves take turns (polling could let one process win every time),
     // but cannot be given a time limit; a thread waits in it instead, on a
@@ -39,7 +43,9 @@ bool lockForSaving(int descriptor, const std::string& what)
     auto waiter = std::make_shared<LockWaiter>();
     const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
+    {
         throw SaveOpenError("couldn't wait for the lock on " + what + ": " + std::strerror(errno));
+    }
     std::thread(
         [waiter, duplicate]
         {
@@ -69,5 +75,7 @@ SaveLock::SaveLock(const std::filesystem::path& folder)
 {
     // A folder that cannot be opened is reported by the steps that need it.
     if (this->folder.valid())
+    {
         locked = lockForSaving(this->folder.get(), "the folder '" + folder.string() + "'");
+    }
 }

@@ -35,12 +35,16 @@ std::string reason(int error)
 bool isTime(const std::string& text)
 {
     if (text.size() != TimeLength)
+    {
         return false;
+    }
     for (std::size_t i = 0; i < TimeLength; ++i)
     {
         const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
         if (TimePattern[i] == 'd' ? !digit : text[i] != TimePattern[i])
+        {
             return false;
+        }
     }
     return true;
 }
@@ -49,12 +53,16 @@ bool isTime(const std::string& text)
 unsigned readSequence(const std::string& text)
 {
     if (text.empty() || text.size() > 5 || text[0] == '0')
+    {
         return 0;
+    }
     unsigned value = 0;
     for (const char c : text)
     {
         if (!std::isdigit(static_cast<unsigned char>(c)))
+        {
             return 0;
+        }
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return value >= 2 ? value : 0;
@@ -77,11 +85,17 @@ SlotBackup parseBackupName(const std::string& name, const std::string& stem,
     const std::string middle = name.substr(prefix, name.size() - prefix - extension.size());
     const std::string time = middle.substr(0, TimeLength);
     if (!isTime(time))
+    {
         return backup;
+    }
     if (middle.size() == TimeLength)
+    {
         backup.sequence = 1;
+    }
     else if (middle[TimeLength] == '-')
+    {
         backup.sequence = readSequence(middle.substr(TimeLength + 1));
+    }
     backup.time = time;
     return backup;
 }
@@ -97,7 +111,9 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
 {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
+    {
         throw BackupError("couldn't open " + quoted(file) + " to back it up: " + reason(errno));
+    }
     struct stat status;
     if (::fstat(descriptor, &status) != 0)
     {
@@ -117,7 +133,9 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
     {
         const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR)
+        {
             continue;
+        }
         if (count < 0)
         {
             const int error = errno;
@@ -125,7 +143,9 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
             throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
         }
         if (count == 0)
+        {
             break;
+        }
         bytes.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(descriptor);
@@ -154,9 +174,13 @@ void writeAll(int descriptor, const std::string& bytes, const std::filesystem::p
     {
         const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
         if (count < 0 && errno == EINTR)
+        {
             continue;
+        }
         if (count < 0)
+        {
             throw BackupError("couldn't write the backup " + quoted(file) + ": " + reason(errno));
+        }
         done += static_cast<std::size_t>(count);
     }
 }
@@ -180,11 +204,15 @@ public:
         {
             writeAll(descriptor, bytes, path);
             if (::fchmod(descriptor, mode) != 0)
+            {
                 throw BackupError("couldn't set the permissions of the backup " + quoted(path) +
                                   ": " + reason(errno));
+            }
             if (::fsync(descriptor) != 0)
+            {
                 throw BackupError("couldn't write the backup " + quoted(path) +
                                   " to disk: " + reason(errno));
+            }
         }
         catch (...)
         {
@@ -209,19 +237,27 @@ public:
         // A hard link never replaces an existing name, even when a second
         // editor makes a backup of the same slot in the same second.
         if (::link(path.c_str(), target.c_str()) == 0)
+        {
             return true;
+        }
         const int error = errno;
         if (error == EEXIST)
+        {
             return false;
+        }
         // File systems without hard links: the name is checked first; two
         // processes racing on one name within a second is the price.
         if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK)
         {
             struct stat status;
             if (::lstat(target.c_str(), &status) == 0)
+            {
                 return false;
+            }
             if (std::rename(path.c_str(), target.c_str()) == 0)
+            {
                 return true;
+            }
         }
         throw BackupError("couldn't name the backup " + quoted(target) + ": " + reason(error));
     }
@@ -234,15 +270,19 @@ void syncFolder(const std::filesystem::path& folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
+    {
         throw BackupError("couldn't open the backups folder " + quoted(folder) +
                           " to flush it to disk: " + reason(errno));
+    }
     const int result = ::fsync(descriptor);
     const int error = errno;
     ::close(descriptor);
     // Some file systems cannot flush a folder; the entry is then as durable as they make it.
     if (result != 0 && error != EINVAL && error != EROFS)
+    {
         throw BackupError("couldn't flush the backups folder " + quoted(folder) +
                           " to disk: " + reason(error));
+    }
 }
 
 // Best effort: half-written backups of a killed process harm nothing but space.
@@ -255,7 +295,9 @@ void removeOldIncomplete(const std::filesystem::path& folder)
     {
         const std::string name = entries->path().filename().string();
         if (name.rfind(IncompletePrefix, 0) != 0)
+        {
             continue;
+        }
         std::error_code entryError;
         const auto written = std::filesystem::last_write_time(entries->path(), entryError);
         if (!entryError && now - written > IncompleteAge &&
@@ -296,17 +338,23 @@ std::vector<SlotBackup> SlotBackups::list(const std::string& slotName) const
     std::vector<SlotBackup> backups;
     std::error_code error;
     if (!std::filesystem::exists(backupFolder, error))
+    {
         return backups;
+    }
     const auto [stem, extension] = splitName(slotName);
     std::filesystem::directory_iterator entries(backupFolder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
     {
         SlotBackup backup = parseBackupName(entries->path().filename().string(), stem, extension);
         if (backup.sequence == 0)
+        {
             continue;
+        }
         std::error_code typeError;
         if (!std::filesystem::is_regular_file(entries->symlink_status(typeError)))
+        {
             continue;
+        }
         backup.path = entries->path();
         backups.push_back(std::move(backup));
     }
@@ -332,7 +380,9 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
                                         const std::string& slotName) const
 {
     if (slotName.empty() || slotName == "." || slotName == "..")
+    {
         throw BackupError("couldn't back up " + quoted(file) + ": it names no file");
+    }
     std::error_code error;
     std::filesystem::create_directories(backupFolder, error);
     if (error)
@@ -345,7 +395,9 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     const std::string bytes = readWhole(file, mode);
     const std::vector<SlotBackup> earlier = list(slotName);
     if (!earlier.empty() && sameBytes(earlier.front().path, bytes))
+    {
         return earlier.front().path;
+    }
 
     removeOldIncomplete(backupFolder);
     // The backup can be read by whoever could read the slot, and by no one else.
@@ -358,17 +410,23 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     for (const SlotBackup& backup : earlier)
     {
         if (backup.time == nowText)
+        {
             first = std::max(first, backup.sequence + 1);
+        }
     }
     std::filesystem::path made;
     for (unsigned sequence = first; made.empty(); ++sequence)
     {
         if (sequence > MaxSequence)
+        {
             throw BackupError("couldn't find a free backup name for " + quoted(file) + " in " +
                               quoted(backupFolder));
+        }
         const std::filesystem::path candidate = backupFolder / backupName(slotName, now, sequence);
         if (incomplete.publishAs(candidate))
+        {
             made = candidate;
+        }
     }
     try
     {

@@ -29,15 +29,23 @@ std::filesystem::path followLinks(const std::filesystem::path& path)
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::symlink_status(current, error);
         if (status.type() == std::filesystem::file_type::not_found)
+        {
             return current;
+        }
         if (error)
+        {
             throw SaveOpenError("couldn't look up " + quoted(current) + ": " + error.message());
+        }
         if (!std::filesystem::is_symlink(status))
+        {
             return current;
+        }
         const std::filesystem::path next = std::filesystem::read_symlink(current, error);
         if (error)
+        {
             throw SaveOpenError("couldn't read the link " + quoted(current) + ": " +
                                 error.message());
+        }
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     throw SaveOpenError("too many levels of symbolic links in " + quoted(path));
@@ -77,14 +85,20 @@ FormerFile lookAtTarget(const std::filesystem::path& target)
         throw SaveOpenError("couldn't look up " + quoted(target) + ": " + std::strerror(errno));
     }
     if (S_ISDIR(former.status.st_mode))
+    {
         throw SaveOpenError(quoted(target) + " is a directory");
+    }
     // Renaming over a device or a FIFO would replace the node itself.
     if (!S_ISREG(former.status.st_mode))
+    {
         throw SaveOpenError(quoted(target) + " is not a regular file");
+    }
     // Renaming needs no right on the file itself: without this check a file
     // the user made read-only would be replaced all the same.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    {
         throw SaveOpenError("couldn't write to " + quoted(target) + ": " + std::strerror(errno));
+    }
     former.exists = true;
     former.mode = former.status.st_mode & 07777;
     return former;
@@ -113,9 +127,13 @@ SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesys
                                     const std::function<void()>& beforeReplace)
 {
     if (target.empty())
+    {
         throw SaveOpenError("no file name given");
+    }
     if (!target.has_filename())
+    {
         throw SaveOpenError(quoted(target) + " names a directory");
+    }
 
     const std::filesystem::path file = followLinks(target);
     const SaveLock lock(folderOf(file));
@@ -130,7 +148,9 @@ SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesys
         AtomicFile replacement(file);
         replacement.write(encode(slot));
         if (beforeReplace)
+        {
             beforeReplace();
+        }
         report.notes = replacement.commit(former.mode, former.exists ? &former.status : nullptr);
     }
     removeStaleTemporaries(file);

@@ -51,7 +51,9 @@ int runReported(const std::string& command, const std::function<int()>& run)
     catch (const slotJson::DocumentError& error)
     {
         for (const std::string& problem : error.problems())
+        {
             report(command, problem);
+        }
         return ExitInputOutput;
     }
     catch (const std::exception& error)

@@ -18,7 +18,9 @@ std::string quotedKey(const std::string& text)
 std::string counterRange(const std::string& name, std::size_t count)
 {
     if (count == 0)
+    {
         return "this slot has no " + name + " counters";
+    }
     return "this slot has " + name + "[0] to " + name + "[" + std::to_string(count - 1) + "]";
 }
 
@@ -31,43 +33,59 @@ public:
     void number(const char* name, std::uint32_t& member)
     {
         if (key == name)
+        {
             member = readWith([&] { return readUnsigned32(value); }, "0 to 4294967295");
+        }
     }
     void number(const char* name, std::int32_t& member)
     {
         if (key == name)
+        {
             member = slotFormat::fromBits(
                 readWith([&] { return readUnsigned32(value); },
                          "-2147483648 to 2147483647, or its 32 bits as 0 to 4294967295"));
+        }
     }
     void number(const char* name, unsigned long long& member)
     {
         if (key == name)
+        {
             member = readWith([&] { return readUnsigned64(value); }, "0 to 18446744073709551615");
+        }
     }
     void number(const char* name, double& member)
     {
         if (key == name)
+        {
             member = readWith([&] { return readReal(value); }, "the range of a double");
+        }
     }
 
     void counters(const char* name, std::vector<std::uint32_t>& values)
     {
         const std::string prefix = std::string(name) + "[";
         if (key == name)
+        {
             throw UsageError(quotedKey(key) + ": give one counter by its index, e.g. " + prefix +
                              "0]=5 (" + counterRange(name, values.size()) + ")");
+        }
         if (key.compare(0, prefix.size(), prefix) != 0 || key.back() != ']')
+        {
             return;
+        }
         const std::string digits = key.substr(prefix.size(), key.size() - prefix.size() - 1);
         std::size_t index = values.size();
         if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
             digits.size() < 10)
+        {
             index = std::stoul(digits);
+        }
         if (index >= values.size())
+        {
             throw UsageError(quotedKey(key) + ": no such counter (" +
                              counterRange(name, values.size()) +
                              "; set does not change their number)");
+        }
         values[index] = readWith([&] { return readUnsigned32(value); }, "0 to 4294967295");
         found = true;
     }
@@ -75,11 +93,15 @@ public:
     void text(const char* name, std::string& member)
     {
         if (key != name)
+        {
             return;
+        }
         if (value.size() > slotFormat::MaxTextBytes)
+        {
             throw UsageError(quotedKey(key) + ": " + std::to_string(value.size()) +
                              " bytes are more than the " +
                              std::to_string(slotFormat::MaxTextBytes) + " a slot holds");
+        }
         member = value;
         found = true;
     }
@@ -116,13 +138,17 @@ void applyAssignment(GameSlotData& slot, const std::string& assignment)
 {
     const std::size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
+    {
         throw UsageError(quotedKey(assignment) + " is not of the form key=value");
+    }
     // The slot changes only once the value was read: work on a copy.
     GameSlotData changed = slot;
     Assigner assigner(assignment.substr(0, equals), assignment.substr(equals + 1));
     slotFormat::visitFields(changed, assigner);
     if (!assigner.found)
+    {
         throw UsageError("unknown key " + quotedKey(assignment.substr(0, equals)) +
                          " (the keys are the member names, as velmorra-slot export writes them)");
+    }
     slot = std::move(changed);
 }

@@ -26,7 +26,9 @@ void loadFirst(const std::vector<std::filesystem::path>& folders, const char* na
     {
         texts.initializeTexts(nowhere, folder / name, count);
         if (texts)
+        {
             return;
+        }
     }
 }
 
@@ -43,17 +45,23 @@ void MemberLabels::load(const std::vector<std::filesystem::path>& folders)
     TextsBlocks headers;
     loadFirst(folders, "savesEditorHeaders.txt", HeaderRows.size(), headers);
     for (std::size_t row = 0; row < headers.size(); ++row)
+    {
         labels[HeaderRows[row]] = headers[row];
+    }
 
     TextsBlocks gameObjects;
     loadFirst(folders, "savesEditorGameObjects.txt", GameObjectRows.size(), gameObjects);
     for (std::size_t row = 0; row < gameObjects.size(); ++row)
+    {
         labels[GameObjectRows[row]] = gameObjects[row];
+    }
 
     TextsBlocks bagBonuses;
     loadFirst(folders, "savesEditorBagBonuses.txt", BagBonusRows, bagBonuses);
     for (std::size_t row = 0; row < bagBonuses.size(); ++row)
+    {
         labels["bagBonuses[" + std::to_string(row) + "]"] = bagBonuses[row];
+    }
 }
 
 const std::string& MemberLabels::labelOf(const std::string& key) const
@@ -67,6 +75,8 @@ std::vector<std::filesystem::path> defaultLabelFolders()
     std::vector<std::filesystem::path> folders = {"data/savesEditor"};
     const std::filesystem::path program = programFolder();
     if (!program.empty())
+    {
         folders.push_back(program / SLOT_TOOL_DATA_FROM_BIN / "savesEditor");
+    }
     return folders;
 }

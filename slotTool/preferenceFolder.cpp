@@ -22,11 +22,17 @@ std::filesystem::path preferenceFolder()
     const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (isAbsolute(xdgDataHome))
+    {
         dataHome = xdgDataHome;
+    }
     else if (isAbsolute(home))
+    {
         dataHome = std::filesystem::path(home) / ".local/share";
+    }
     else
+    {
         throw FileAccessError("cannot find the preference folder: neither XDG_DATA_HOME nor HOME "
                               "is an absolute path (give --backups DIR)");
+    }
     return dataHome / MakerName / GameName;
 }

@@ -49,8 +49,10 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
 {
     const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups);
     if (!backup.empty())
+    {
         messages << "velmorra-slot: " << command << ": the former " << slotIo::quotedPath(target)
                  << " was kept as " << slotIo::quotedPath(backup) << '\n';
+    }
 }
 
 std::vector<SlotBackup> backupsOf(const std::string& file, const SlotBackups& backups)
@@ -74,8 +76,10 @@ std::vector<std::pair<std::string, std::string>> rowsOf(const slotJson::Json& do
         if (item.value().is_array())
         {
             for (std::size_t i = 0; i < item.value().size(); ++i)
+            {
                 rows.emplace_back(item.key() + "[" + std::to_string(i) + "]",
                                   slotJson::valueText(item.value()[i]));
+            }
         }
         else
         {
@@ -91,7 +95,9 @@ int show(const std::string& file, const MemberLabels& labels, std::ostream& out)
     const auto rows = rowsOf(slotJson::toJson(readSlotFile(file)));
     std::size_t width = 0;
     for (const auto& row : rows)
+    {
         width = std::max(width, labels.labelOf(row.first).size());
+    }
     for (const auto& row : rows)
     {
         const std::string& label = labels.labelOf(row.first);
@@ -118,7 +124,9 @@ int importJson(const std::string& input, const std::string& target, const SlotBa
     {
         std::vector<std::string> problems;
         for (const std::string& problem : error.problems())
+        {
             problems.push_back(nameOf(input) + ": " + problem);
+        }
         throw slotJson::DocumentError(std::move(problems));
     }
     writeSlotFile(slot, target, backups, messages, "import");
@@ -130,7 +138,9 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
 {
     GameSlotData slot = readSlotFile(file);
     for (const std::string& assignment : assignments)
+    {
         applyAssignment(slot, assignment);
+    }
     writeSlotFile(slot, output.empty() ? file : output, backups, messages, "set");
     return ExitSuccess;
 }
@@ -140,11 +150,15 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
 {
     const std::vector<SlotBackup> found = backupsOf(file, backups);
     for (const SlotBackup& backup : found)
+    {
         out << backup.path.string() << '\n';
+    }
     if (found.empty())
+    {
         messages << "velmorra-slot: backups: no backup of "
                  << slotIo::quotedPath(std::filesystem::path(file).filename()) << " in "
                  << slotIo::quotedPath(backups.folder()) << '\n';
+    }
     return ExitSuccess;
 }
 
@@ -156,9 +170,11 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     {
         const std::vector<SlotBackup> found = backupsOf(file, backups);
         if (found.empty())
+        {
             throw FileAccessError("no backup of " +
                                   slotIo::quotedPath(std::filesystem::path(file).filename()) +
                                   " in " + slotIo::quotedPath(backups.folder()));
+        }
         chosen = found.front().path;
     }
     else if (!chosen.has_parent_path() && !std::filesystem::exists(chosen))
@@ -208,7 +224,9 @@ int diff(const std::string& fileA, const std::string& fileB, std::ostream& out)
     auto compare = [&](const std::string& key, const std::string& left, const std::string& right)
     {
         if (left == right)
+        {
             return;
+        }
         out << key << ": " << left << " -> " << right << '\n';
         status = ExitNegative;
     };
@@ -224,9 +242,11 @@ int diff(const std::string& fileA, const std::string& fileB, std::ostream& out)
             continue;
         }
         for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i)
+        {
             compare(item.key() + "[" + std::to_string(i) + "]",
                     i < left.size() ? slotJson::valueText(left[i]) : absent,
                     i < right.size() ? slotJson::valueText(right[i]) : absent);
+        }
     }
     return status;
 }

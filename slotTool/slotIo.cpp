@@ -28,7 +28,9 @@ void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
 {
     char chunk[65536];
     while (text.size() <= maxBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    {
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
 }
 } // namespace
 
@@ -41,7 +43,9 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {
     std::ifstream in(path, std::ios::in);
     if (!in)
+    {
         throw FileAccessError("cannot open: " + systemReason());
+    }
     try
     {
         gameLoading::readDataFromFile(in, slot);
@@ -51,7 +55,9 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
         // A folder opens like a file and then reads as an empty one; say what it is.
         std::error_code ignored;
         if (std::filesystem::is_directory(path, ignored))
+        {
             throw FileAccessError("is a directory");
+        }
         throw SlotFormatError(error.what());
     }
 }
@@ -84,20 +90,28 @@ std::string readText(const std::string& path, std::size_t maxBytes)
     {
         readBounded(std::cin, text, maxBytes);
         if (std::cin.bad())
+        {
             throw FileAccessError("cannot read the standard input: " + systemReason());
+        }
     }
     else
     {
         std::ifstream in(path, std::ios::in | std::ios::binary);
         if (!in)
+        {
             throw FileAccessError("cannot open " + quotedPath(path) + ": " + systemReason());
+        }
         readBounded(in, text, maxBytes);
         if (in.bad())
+        {
             throw FileAccessError("cannot read " + quotedPath(path) + ": " + systemReason());
+        }
     }
     if (text.size() > maxBytes)
+    {
         throw FileAccessError((path == "-" ? std::string("the standard input") : quotedPath(path)) +
                               " is larger than " + std::to_string(maxBytes) + " bytes");
+    }
     return text;
 }
 
@@ -108,7 +122,9 @@ void writeText(const std::string& path, const std::string& text)
         std::cout << text;
         std::cout.flush();
         if (!std::cout)
+        {
             throw FileAccessError("cannot write to the standard output: " + systemReason());
+        }
         return;
     }
     // A link stays a link: the file it names gets the new content.
@@ -118,8 +134,10 @@ void writeText(const std::string& path, const std::string& text)
     {
         target = std::filesystem::weakly_canonical(target, error);
         if (error)
+        {
             throw FileAccessError("cannot follow the link " + quotedPath(path) + ": " +
                                   error.message());
+        }
     }
     try
     {

@@ -28,7 +28,9 @@ std::string joined(const std::vector<std::string>& problems)
 {
     std::string text;
     for (const std::string& problem : problems)
+    {
         text += (text.empty() ? "" : "; ") + problem;
+    }
     return text;
 }
 
@@ -36,9 +38,13 @@ std::string joined(const std::vector<std::string>& problems)
 std::string kindOf(const Json& value)
 {
     if (value.is_number_float())
+    {
         return "the number " + value.dump();
+    }
     if (value.is_number())
+    {
         return "the integer " + value.dump();
+    }
     const std::string name = value.type_name();
     const bool vowel = name[0] == 'a' || name[0] == 'o';
     return std::string(vowel ? "an " : "a ") + name;
@@ -66,9 +72,13 @@ public:
     void number(const char* name, const double& value)
     {
         if (std::isfinite(value))
+        {
             document[name] = value;
+        }
         else
+        {
             document[name] = Json{{BitsKey, bitsText(value)}};
+        }
     }
     void counters(const char* name, const std::vector<std::uint32_t>& values)
     {
@@ -83,7 +93,9 @@ public:
         }
         Json bytes = Json::array();
         for (const char byte : value)
+        {
             bytes.push_back(static_cast<unsigned char>(byte));
+        }
         document[name] = Json{{BytesKey, std::move(bytes)}};
     }
 
@@ -100,14 +112,18 @@ public:
     template <class Integer> void number(const char* name, Integer& value)
     {
         if (const Json* member = find(name))
+        {
             readInteger(*member, name, value);
+        }
     }
 
     void number(const char* name, double& value)
     {
         const Json* member = find(name);
         if (member == nullptr)
+        {
             return;
+        }
         if (member->is_number())
         {
             // The parser refuses numbers beyond a double's range, so this is finite.
@@ -122,7 +138,9 @@ public:
         }
         const Json* bits = onlyKey(*member, name, BitsKey);
         if (bits == nullptr)
+        {
             return;
+        }
         const std::string key = std::string(name) + "." + BitsKey;
         if (!bits->is_string())
         {
@@ -136,7 +154,9 @@ public:
         bool wellFormed =
             text.size() == BitsTextLength && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
         for (std::size_t i = 2; wellFormed && i < text.size(); ++i)
+        {
             wellFormed = isHexDigit(text[i]);
+        }
         if (!wellFormed)
         {
             problems.push_back(quotedKey(key) + ": " + Json(text).dump() +
@@ -150,7 +170,9 @@ public:
     {
         const Json* member = find(name);
         if (member == nullptr)
+        {
             return;
+        }
         if (!member->is_array())
         {
             problems.push_back(quotedKey(name) + ": expected an array of integers, found " +
@@ -166,14 +188,18 @@ public:
         }
         values.assign(member->size(), 0);
         for (std::size_t i = 0; i < member->size(); ++i)
+        {
             readInteger((*member)[i], std::string(name) + "[" + std::to_string(i) + "]", values[i]);
+        }
     }
 
     void text(const char* name, std::string& value)
     {
         const Json* member = find(name);
         if (member == nullptr)
+        {
             return;
+        }
         if (member->is_string())
         {
             value = member->get<std::string>();
@@ -181,7 +207,9 @@ public:
         else if (member->is_object())
         {
             if (!readBytes(*member, name, value))
+            {
                 return;
+            }
         }
         else
         {
@@ -190,9 +218,11 @@ public:
             return;
         }
         if (value.size() > slotFormat::MaxTextBytes)
+        {
             problems.push_back(quotedKey(name) + ": " + std::to_string(value.size()) +
                                " bytes are more than the " +
                                std::to_string(slotFormat::MaxTextBytes) + " a slot holds");
+        }
     }
 
     std::vector<std::string> problems;
@@ -217,7 +247,9 @@ private:
         {
             std::string keys;
             for (const auto& item : object.items())
+            {
                 keys += (keys.empty() ? "" : ", ") + quotedKey(item.key());
+            }
             problems.push_back(quotedKey(name) + ": expected an object with the one key " +
                                quotedKey(key) + ", found " +
                                (keys.empty() ? std::string("no key") : "the keys " + keys));
@@ -230,7 +262,9 @@ private:
     {
         const Json* bytes = onlyKey(object, name, BytesKey);
         if (bytes == nullptr)
+        {
             return false;
+        }
         const std::string key = name + "." + BytesKey;
         if (!bytes->is_array())
         {
@@ -259,10 +293,14 @@ private:
         {
             const std::uint64_t number = member.get<std::uint64_t>();
             if (number > static_cast<std::uint64_t>(Limits::max()))
+            {
                 problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
                                    range);
+            }
             else
+            {
                 value = static_cast<Integer>(number);
+            }
         }
         else if (member.is_number_integer())
         {
@@ -271,10 +309,14 @@ private:
                                          : static_cast<std::uint64_t>(number) <=
                                                static_cast<std::uint64_t>(Limits::max());
             if (fits)
+            {
                 value = static_cast<Integer>(number);
+            }
             else
+            {
                 problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
                                    range);
+            }
         }
         else if (member.is_number_float())
         {
@@ -285,11 +327,15 @@ private:
             const bool whole = std::trunc(number) == number;
             if (whole && (number < static_cast<double>(Limits::min()) ||
                           number >= static_cast<double>(Limits::max()) + 1.0))
+            {
                 problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
                                    range);
+            }
             else
+            {
                 problems.push_back(quotedKey(name) + ": expected an integer " + range +
                                    " without fraction or exponent, found " + kindOf(member));
+            }
         }
         else
         {
@@ -328,8 +374,10 @@ Json toJson(const GameSlotData& slot)
 void fromJson(const Json& document, GameSlotData& slot)
 {
     if (!document.is_object())
+    {
         throw DocumentError(
             {"expected a JSON object with one key per slot member, found " + kindOf(document)});
+    }
 
     std::vector<std::string> problems;
     GameSlotData scratch;
@@ -338,13 +386,17 @@ void fromJson(const Json& document, GameSlotData& slot)
     for (const auto& item : document.items())
     {
         if (members.names.count(item.key()) == 0)
+        {
             problems.push_back("unknown key " + quotedKey(item.key()));
+        }
     }
     Reader reader(document);
     slotFormat::visitFields(scratch, reader);
     problems.insert(problems.end(), reader.problems.begin(), reader.problems.end());
     if (!problems.empty())
+    {
         throw DocumentError(std::move(problems));
+    }
     slot = std::move(scratch);
 }
 
@@ -366,7 +418,9 @@ Json parse(const std::string& text)
         case Json::parse_event_t::key:
             lastKey = parsed.get<std::string>();
             if (!openObjects.empty() && !openObjects.back().insert(lastKey).second)
+            {
                 duplicates.push_back("key " + quotedKey(lastKey) + " given twice in one object");
+            }
             break;
         default:
             break;
@@ -397,7 +451,9 @@ Json parse(const std::string& text)
                              " (out of range of a double)"});
     }
     if (!duplicates.empty())
+    {
         throw DocumentError(std::move(duplicates));
+    }
     return document;
 }
 

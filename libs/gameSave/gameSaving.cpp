@@ -18,7 +18,9 @@ public:
     void u32(std::uint32_t value)
     {
         for (int shift = 0; shift < 32; shift += 8)
+        {
             bytes.push_back(static_cast<char>((value >> shift) & 0xFFu));
+        }
     }
     void u64(std::uint64_t value)
     {
@@ -34,20 +36,26 @@ public:
     void counters(const char* name, const std::vector<std::uint32_t>& values)
     {
         if (values.size() > slotFormat::MaxCounters)
+        {
             throw std::runtime_error("cannot save the slot: '" + std::string(name) + "' holds " +
                                      std::to_string(values.size()) + " counters, the limit is " +
                                      std::to_string(slotFormat::MaxCounters));
+        }
         u32(static_cast<std::uint32_t>(values.size()));
         for (std::uint32_t value : values)
+        {
             u32(value);
+        }
     }
 
     void text(const char* name, const std::string& value)
     {
         if (value.size() > slotFormat::MaxTextBytes)
+        {
             throw std::runtime_error("cannot save the slot: '" + std::string(name) + "' is " +
                                      std::to_string(value.size()) + " bytes long, the limit is " +
                                      std::to_string(slotFormat::MaxTextBytes));
+        }
         u32(static_cast<std::uint32_t>(value.size()));
         bytes += value;
     }
@@ -79,14 +87,22 @@ void gameSaving::writeDataToFile(std::ofstream& out, const GameSlotData& slot)
     // Encoding first: a record that cannot be saved leaves the file untouched.
     const std::string bytes = encodeSlot(slot);
     if (!out.is_open())
+    {
         throw std::runtime_error("cannot write the save data: the file is not open");
+    }
     if (!out)
+    {
         throw std::runtime_error("cannot write the save data: the stream had already failed");
+    }
     errno = 0;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (out)
+    {
         out.flush();
+    }
     if (!out)
+    {
         throw std::runtime_error("writing the " + std::to_string(bytes.size()) +
                                  " bytes of save data failed: " + systemReason());
+    }
 }

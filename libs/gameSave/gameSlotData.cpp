@@ -15,11 +15,15 @@ const char* const LineRoles[] = {"Campaign with shop", "Campaign without shop", 
 void requireLine(const TextsBlocks& texts, std::size_t index)
 {
     if (!texts)
+    {
         throw std::runtime_error("campaign texts not loaded");
+    }
     if (texts.size() <= index)
+    {
         throw std::runtime_error("campaign texts hold " + std::to_string(texts.size()) +
                                  (texts.size() == 1 ? " line" : " lines") + ", line " +
                                  std::to_string(index) + " ('" + LineRoles[index] + "') is needed");
+    }
 }
 } // namespace
 
@@ -34,10 +38,14 @@ GameSlotData::GameSlotData()
 void GameSlotData::setCampaign(const TextsBlocks& texts)
 {
     if (!texts)
+    {
         throw std::runtime_error("campaign texts not loaded");
+    }
     if (campaignType > 1)
+    {
         throw std::runtime_error("campaign type " + std::to_string(campaignType) +
                                  " has no campaign text (0 is with shop, 1 without shop)");
+    }
     requireLine(texts, campaignType);
     campaignInfos = texts[campaignType];
 }
@@ -51,11 +59,15 @@ void GameSlotData::addDateToString(std::time_t now)
 {
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr)
+    {
         throw std::runtime_error("cannot convert the time " + std::to_string(now) +
                                  " to a local date");
+    }
     char date[64];
     if (std::strftime(date, sizeof date, " - %Y-%m-%d %H:%M", &local) == 0)
+    {
         throw std::runtime_error("cannot format the date of time " + std::to_string(now));
+    }
     campaignInfos += date;
 }
 

@@ -33,11 +33,15 @@ bool isRegularLogFile(const std::string& path)
     {
     };
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    {
         return false;
+    }
     const int descriptor = ::open(
         path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (descriptor < 0)
+    {
         return false;
+    }
     const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
     ::close(descriptor);
     return regular;
@@ -49,7 +53,9 @@ bool LogFile::open(const std::string& path)
     close();
     filePath = path;
     if (!isRegularLogFile(path))
+    {
         return false;
+    }
     stream.open(path, std::ios::out | std::ios::app);
     std::error_code error;
     const std::uintmax_t existing = std::filesystem::file_size(path, error);

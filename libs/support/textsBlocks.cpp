@@ -26,7 +26,9 @@ public:
     ~FileDescriptor()
     {
         if (descriptor >= 0)
+        {
             ::close(descriptor);
+        }
     }
     int get() const { return descriptor; }
 
@@ -77,12 +79,16 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
         if (count < 0)
         {
             if (errno == EINTR)
+            {
                 continue;
+            }
             reason = "cannot read texts file " + quoted + ": " + std::strerror(errno);
             return false;
         }
         if (count == 0)
+        {
             return true;
+        }
         if (content.size() + static_cast<std::size_t>(count) > MaxTextsFileSize)
         {
             reason = "texts file " + quoted + " is larger than " +
@@ -109,7 +115,9 @@ std::vector<std::string> splitTexts(const std::string& content)
         }
         std::size_t end = lineFeed;
         if (end > start && content[end - 1] == '\r')
+        {
             --end;
+        }
         texts.push_back(content.substr(start, end - start));
         start = lineFeed + 1;
     }

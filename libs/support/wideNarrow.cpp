@@ -11,7 +11,9 @@ wxString toWide(const std::string& narrow)
 wxString toWide(const char* narrow)
 {
     if (narrow == nullptr)
+    {
         return wxString();
+    }
     return wxString(narrow, wxConvLibc);
 }
 
@@ -19,7 +21,9 @@ std::string toNarrow(const wxString& wide)
 {
     const wxCharBuffer buffer = wide.mb_str(wxConvLibc);
     if (buffer.data() == nullptr)
+    {
         return std::string();
+    }
     return std::string(buffer.data());
 }
 

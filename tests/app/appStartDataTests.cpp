@@ -34,7 +34,9 @@ protected:
         savedDirectory = fs::current_path();
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         if (dataHome)
+        {
             savedDataHome = dataHome;
+        }
         savedLocale = std::setlocale(LC_ALL, nullptr);
         scratch = temp.path();
         work = scratch / "work";
@@ -48,9 +50,13 @@ protected:
     {
         fs::current_path(savedDirectory);
         if (savedDataHome)
+        {
             setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        }
         else
+        {
             unsetenv("XDG_DATA_HOME");
+        }
         std::setlocale(LC_ALL, savedLocale.c_str());
     }
 
@@ -79,7 +85,9 @@ protected:
         std::ifstream input(prefFolder / "savesEditorErrorLog.txt");
         std::vector<std::string> entries;
         for (std::string line; std::getline(input, line);)
+        {
             entries.push_back(line.substr(std::min<std::size_t>(20, line.size())));
+        }
         return entries;
     }
 
@@ -119,7 +127,9 @@ TEST_F(StartDataTest, PreferenceFolderNotFoundStopsEverything)
     EXPECT_FALSE(startData->logFiles);
     EXPECT_EQ(startData->headersTexts.size(), 0u);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch))
+    {
         EXPECT_EQ(entry.path().string().find("Log.txt"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(StartDataTest, LogFilesNotOpenedLeaveTheTextsUnloaded)
@@ -180,7 +190,9 @@ TEST_F(StartDataTest, WorkingDirectoryWithoutDataIsNotUsable)
 TEST_F(StartDataTest, LocaleStepLetsANonAsciiPreferenceFolderConvert)
 {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    {
         GTEST_SKIP() << "the C.UTF-8 locale is not installed";
+    }
     const std::string dataHome = (scratch / "zo\xC3\xAB").string();
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 
@@ -195,9 +207,13 @@ TEST_F(StartDataTest, LocaleStepLetsANonAsciiPreferenceFolderConvert)
     setenv("LC_ALL", "C.UTF-8", 1);
     adoptEnvironmentCharacterSet();
     if (savedValue)
+    {
         setenv("LC_ALL", savedValue->c_str(), 1);
+    }
     else
+    {
         unsetenv("LC_ALL");
+    }
 
     const auto startData = start();
     EXPECT_EQ(output, Success);

@@ -264,7 +264,9 @@ TEST_F(DialogTest, FailuresKeepTheirReasonInTheErrorLog)
         std::vector<std::string> lines;
         std::ifstream in(errorLog);
         for (std::string line; std::getline(in, line);)
+        {
             lines.push_back(line);
+        }
         std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(seen),
                                        lines.end());
         seen = lines.size();
@@ -308,7 +310,9 @@ TEST_F(DialogTest, FailuresKeepTheirReasonInTheErrorLog)
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_TRUE(std::regex_match(entries[0], stamped)) << entries[0];
         for (const std::string& part : failure.parts)
+        {
             EXPECT_NE(entries[0].find(part), std::string::npos) << entries[0];
+        }
     }
 }
 

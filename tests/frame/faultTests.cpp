@@ -33,7 +33,9 @@ void writeFile(const fs::path& file, const std::string& bytes)
 std::string withU32(std::string bytes, std::size_t at, std::uint32_t value)
 {
     for (std::size_t i = 0; i < 4; ++i)
+    {
         bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    }
     return bytes;
 }
 
@@ -48,7 +50,9 @@ protected:
     {
         FrameTest::SetUp();
         if (HasFatalFailure())
+        {
             return;
+        }
         sample = copySample("gameInProgress.save");
         sampleBytes = bytesOf(sample);
         loadAsTheCommandDoes(sample.string());
@@ -64,7 +68,9 @@ protected:
                                  &frame->bagBonusesPage.textCtrls})
         {
             for (wxTextCtrl* field : *page)
+            {
                 texts.push_back(text(field));
+            }
         }
         return texts;
     }
@@ -111,7 +117,9 @@ TEST_F(FaultTest, EveryTruncationAndEveryFlippedBitIsRefused)
         writeFile(damaged, sampleBytes.substr(0, length));
         expectRefusedLoad(damaged.string());
         if (HasFailure())
+        {
             return;
+        }
     }
     for (std::size_t bit = 0; bit < 8 * sampleBytes.size(); ++bit)
     {
@@ -121,7 +129,9 @@ TEST_F(FaultTest, EveryTruncationAndEveryFlippedBitIsRefused)
         writeFile(damaged, bytes);
         expectRefusedLoad(damaged.string());
         if (HasFailure())
+        {
             return;
+        }
     }
 }
 

@@ -29,18 +29,26 @@ void typeKeys(wxTextCtrl* field, const std::string& text)
 {
     field->SetValue(wxString());
     for (const wxUniChar character : toWide(text))
+    {
         field->WriteText(wxString(character));
+    }
 }
 
 FieldState shownState(const wxTextCtrl* field)
 {
     if (!field->UseBgCol())
+    {
         return FieldState::Fine;
+    }
     const FieldMarkColours marks = themeFieldMarkColours();
     if (field->GetBackgroundColour() == marks.error)
+    {
         return FieldState::Error;
+    }
     if (field->GetBackgroundColour() == marks.warning)
+    {
         return FieldState::Warning;
+    }
     ADD_FAILURE() << "the field's background is neither the theme's nor a mark: "
                   << field->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX);
     return FieldState::Fine;
@@ -300,7 +308,9 @@ TEST_F(LiveCheck, EditedFieldsAreBoldUntilAppliedOrRefilled)
     // Applying puts every field into the slot.
     choose(SetSlotInfosId);
     for (wxTextCtrl* field : {object(2), header(0), bonus(4)})
+    {
         EXPECT_FALSE(shownBold(field));
+    }
     expectEditedMarksFollowTheState(*frame);
 
     // A header command puts its string into the slot and its field.
@@ -314,7 +324,9 @@ TEST_F(LiveCheck, EditedFieldsAreBoldUntilAppliedOrRefilled)
     typeKeys(bonus(0), "seven");
     frame->loadSlotFromPath(copySample("gameInProgress.save").string());
     for (wxTextCtrl* field : {object(5), bonus(0)})
+    {
         EXPECT_FALSE(shownBold(field));
+    }
     expectEditedMarksFollowTheState(*frame);
 }
 
@@ -325,7 +337,9 @@ TEST_F(LiveCheck, ANewThemeRedrawsTheMarks)
     typeKeys(object(2), "3");
     // Marks left from a theme that is gone.
     for (wxTextCtrl* field : {object(3), bonus(1), object(2)})
+    {
         field->SetBackgroundColour(wxColour(1, 2, 3));
+    }
     wxSysColourChangedEvent themeChanged;
     frame->ProcessWindowEvent(themeChanged);
     EXPECT_EQ(stateName(shownState(object(3))), std::string("error"));

@@ -151,7 +151,9 @@ TEST_F(NeverLoseTest, TwentyFiveSavesLeaveTheTwentyNewestBackups)
     const std::vector<SlotBackup> backups = backupsOf("newGame.save");
     ASSERT_EQ(backups.size(), 20u);
     for (std::size_t i = 0; i < backups.size(); ++i)
+    {
         EXPECT_EQ(readBytes(backups[i].path), written[24 - i]) << "backup " << i;
+    }
 }
 
 TEST_F(NeverLoseTest, WithoutABackupNothingIsReplaced)

@@ -20,7 +20,9 @@ std::vector<std::uint32_t> countersFrom(std::uint32_t first, std::size_t count)
 {
     std::vector<std::uint32_t> counters;
     for (std::size_t i = 0; i < count; ++i)
+    {
         counters.push_back(first + static_cast<std::uint32_t>(i));
+    }
     return counters;
 }
 
@@ -68,13 +70,17 @@ TEST_F(BagBonusesPage, ThePageWorksOnAsManyRowsAsBothHave)
 
         // Rows beyond the counters are neither tested nor read, whatever they hold.
         for (std::size_t row = 0; row < 6; ++row)
+        {
             typeInto(page.textCtrls[row], row < c.shownRows ? std::to_string(50 + row) : "junk");
+        }
         GameSlotData parsed;
         parsed.bagBonuses = countersFrom(1000, c.counters);
         page.checkTextCtrl(parsed);
         ASSERT_EQ(parsed.bagBonuses.size(), c.counters);
         for (std::size_t i = 0; i < c.counters; ++i)
+        {
             EXPECT_EQ(parsed.bagBonuses[i], i < c.shownRows ? 50 + i : 1000 + i) << "counter " << i;
+        }
     }
 }
 
@@ -91,7 +97,9 @@ TEST_F(BagBonusesPage, AnEmptyRowIsNamedAndStopsTheParse)
         SCOPED_TRACE("empty row " + std::to_string(c.emptyRow));
         BagBonusesInterface page(notebook, makeTexts(c.rows));
         for (std::size_t row = 0; row < c.rows; ++row)
+        {
             typeInto(page.textCtrls[row], row == c.emptyRow ? "" : std::to_string(50 + row));
+        }
 
         GameSlotData slot;
         slot.bagBonuses = countersFrom(1000, c.counters);
@@ -99,7 +107,9 @@ TEST_F(BagBonusesPage, AnEmptyRowIsNamedAndStopsTheParse)
                                         "bonusesInBag item (wxTextCtrl) number " +
                                             std::to_string(c.emptyRow) + " is empty.");
         for (std::size_t i = 0; i < c.counters; ++i)
+        {
             EXPECT_EQ(slot.bagBonuses[i], i < c.emptyRow ? 50 + i : 1000 + i) << "counter " << i;
+        }
     }
 }
 

@@ -47,7 +47,9 @@ long long integerField(const GameSlotData& slot, std::size_t row)
 void fillAll(GameObjectsInterface& page, const std::string& text)
 {
     for (wxTextCtrl* textCtrl : page.textCtrls)
+    {
         typeInto(textCtrl, text);
+    }
 }
 
 TEST_F(GameObjectsPage, RowsStandOnAThreeByThreeGrid)
@@ -75,7 +77,9 @@ TEST_F(GameObjectsPage, RowsStandOnAThreeByThreeGrid)
         EXPECT_EQ(page.textCtrls[r.row]->GetParent(), page.panel);
     }
     for (const wxTextCtrl* textCtrl : page.textCtrls)
+    {
         EXPECT_EQ(textOf(textCtrl), "0");
+    }
 }
 
 TEST_F(GameObjectsPage, ElevenTextsGiveNineRows)
@@ -101,7 +105,9 @@ TEST_F(GameObjectsPage, ThreePagesMakeThreeTabsWithTheFirstSelected)
     EXPECT_EQ(notebook->GetPage(2), bag.panel);
     EXPECT_EQ(notebook->GetSelection(), 0);
     for (std::size_t i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(notebook->GetPageImage(i), wxNotebook::NO_IMAGE);
+    }
 
     EXPECT_EQ(bag.panel->GetName(), "bag bonuses panel");
     EXPECT_TRUE(bag.panel->HasFlag(wxVSCROLL));
@@ -114,7 +120,9 @@ TEST_F(GameObjectsPage, AFreshPageParsesToZeros)
     GameSlotData slot;
     page.checkTextCtrl(slot);
     for (const std::size_t row : {0, 1, 2, 3, 5, 6, 7, 8})
+    {
         EXPECT_EQ(integerField(slot, row), 0) << "row " << row;
+    }
     EXPECT_EQ(slot.objectValue4, 0.0);
 }
 
@@ -138,12 +146,16 @@ TEST_F(GameObjectsPage, ShowingAndParsingGiveTheSameRecord)
     const char* const expected[] = {"-1", "5000000000", "2", "-2147483648", "2.500000",
                                     "0",  "7",          "3", "-1"};
     for (std::size_t row = 0; row < 9; ++row)
+    {
         EXPECT_EQ(textOf(page.textCtrls[row]), expected[row]) << "row " << row;
+    }
 
     GameSlotData parsed;
     page.checkTextCtrl(parsed);
     for (const std::size_t row : {0, 1, 2, 3, 5, 6, 7, 8})
+    {
         EXPECT_EQ(integerField(parsed, row), integerField(shown, row)) << "row " << row;
+    }
     EXPECT_EQ(parsed.objectValue4, 2.5);
 }
 
@@ -227,7 +239,9 @@ TEST_F(GameObjectsPage, AParseStopsAtTheFirstBadRowKeepingTheRowsBefore)
     GameObjectsInterface page(notebook, makeTexts(9));
     const char* const texts[] = {"1", "5000000000", "2", "3", "4.5", "", "6", "not a number", "2"};
     for (std::size_t row = 0; row < 9; ++row)
+    {
         typeInto(page.textCtrls[row], texts[row]);
+    }
 
     const GameSlotData untouched;
     GameSlotData slot;
@@ -239,14 +253,18 @@ TEST_F(GameObjectsPage, AParseStopsAtTheFirstBadRowKeepingTheRowsBefore)
     EXPECT_EQ(slot.objectValue3, 3u);
     EXPECT_EQ(slot.objectValue4, 4.5);
     for (const std::size_t row : {5, 6, 7, 8})
+    {
         EXPECT_EQ(integerField(slot, row), integerField(untouched, row)) << "row " << row;
+    }
 }
 
 TEST_F(GameObjectsPage, APresetReplacesOneFieldOnly)
 {
     GameObjectsInterface page(notebook, makeTexts(9));
     for (std::size_t row = 0; row < 9; ++row)
+    {
         typeInto(page.textCtrls[row], std::to_string(10 + row));
+    }
     typeInto(page.textCtrls[2], "17");
 
     page.setValue(2, 2u);
@@ -257,7 +275,9 @@ TEST_F(GameObjectsPage, APresetReplacesOneFieldOnly)
     EXPECT_EQ(textOf(page.textCtrls[0]), "-1");
 
     for (const std::size_t row : {1, 3, 4, 5, 6, 7})
+    {
         EXPECT_EQ(textOf(page.textCtrls[row]), std::to_string(10 + row)) << "row " << row;
+    }
 
     // An empty field takes the value as well.
     typeInto(page.textCtrls[5], "");

@@ -285,7 +285,9 @@ TEST(FormatReal, WritesFixedSixDecimals)
         {-std::numeric_limits<double>::quiet_NaN(), "-nan"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(formatReal(c.value), c.text) << "value " << c.value;
+    }
 }
 
 TEST(FormatReal, EveryWrittenTextReadsBackToTheValueShown)
@@ -317,7 +319,9 @@ TEST(FormatReal, EveryWrittenTextReadsBackToTheValueShown)
     }
     // Values with at most six exact binary-representable decimals come back unchanged.
     for (const double value : {2.5, -1.0, 0.0, 0.125, 1000.0, -0.03125, 1e15})
+    {
         EXPECT_EQ(readReal(formatReal(value)), value) << "value " << value;
+    }
 }
 TEST(NumberEnd, IsWhereTheRulesStopReading)
 {

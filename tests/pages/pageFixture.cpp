@@ -29,7 +29,9 @@ const TextsBlocks& PageFixture::makeTexts(const std::vector<std::string>& lines)
     {
         std::ofstream out(file);
         for (const std::string& line : lines)
+        {
             out << line << '\n';
+        }
     }
     texts.push_back(std::make_unique<TextsBlocks>(unusedLog, file, lines.size()));
     const TextsBlocks& block = *texts.back();
@@ -42,7 +44,9 @@ const TextsBlocks& PageFixture::makeTexts(std::size_t count)
 {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < count; ++i)
+    {
         lines.push_back("label " + std::to_string(i));
+    }
     return makeTexts(lines);
 }
 

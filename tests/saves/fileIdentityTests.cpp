@@ -88,7 +88,9 @@ TEST(KnownSlotFile, UnreadableFileIsReported)
     ASSERT_EQ(::chmod(file.c_str(), 0), 0);
     UnprivilegedScope unprivileged;
     if (!unprivileged.active())
+    {
         GTEST_SKIP() << "cannot drop root rights";
+    }
     try
     {
         known.changedOnDisk();

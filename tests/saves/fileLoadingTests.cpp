@@ -191,7 +191,9 @@ TEST_F(LoadTest, UnreadableFileIsReportedAsUnopenable)
     {
         const UnprivilegedScope unprivileged;
         if (!unprivileged.active())
+        {
             GTEST_SKIP() << "cannot switch to an unprivileged user";
+        }
         const int probe = ::open(file.c_str(), O_RDONLY);
         if (probe >= 0)
         {

@@ -150,7 +150,9 @@ TEST_F(SaveTest, UnopenableTargetsAreReportedAndNothingIsMade)
          {
              std::string path = f.path().string();
              while (path.size() <= PATH_MAX)
+             {
                  path += "/sub/..";
+             }
              return path + "/slot.save";
          },
          tooLong},
@@ -164,7 +166,9 @@ TEST_F(SaveTest, UnopenableTargetsAreReportedAndNothingIsMade)
         std::optional<FifoRescue> rescue;
         std::error_code notFifo;
         if (std::filesystem::is_fifo(path, notFifo))
+        {
             rescue.emplace(path, O_RDONLY | O_NONBLOCK);
+        }
         clearLog();
 
         saveGameSlot(*log, slot, path);
@@ -225,7 +229,9 @@ bool canWrite(const std::filesystem::path& file, int flags)
 {
     const int descriptor = ::open(file.c_str(), O_WRONLY | flags, 0600);
     if (descriptor < 0)
+    {
         return false;
+    }
     ::close(descriptor);
     return true;
 }
@@ -260,12 +266,16 @@ TEST_F(SaveTest, NoWriteAccessIsReportedAndTheFormerFileKept)
         {
             const UnprivilegedScope unprivileged;
             if (!unprivileged.active())
+            {
                 GTEST_SKIP() << "cannot switch to an unprivileged user";
+            }
             const bool barrierIgnored = (c.folderMode & 0200) != 0
                                             ? canWrite(file, 0)
                                             : canWrite(saves / "probe", O_CREAT | O_EXCL);
             if (barrierIgnored)
+            {
                 GTEST_SKIP() << "this user writes whatever the permission bits";
+            }
 
             saveGameSlot(*log, slot, file.string());
         }

@@ -15,18 +15,28 @@ public:
     EnvironmentValue(const char* name, const char* value) : name(name)
     {
         if (const char* former = std::getenv(name))
+        {
             previous = former;
+        }
         if (value != nullptr)
+        {
             ::setenv(name, value, 1);
+        }
         else
+        {
             ::unsetenv(name);
+        }
     }
     ~EnvironmentValue()
     {
         if (previous)
+        {
             ::setenv(name, previous->c_str(), 1);
+        }
         else
+        {
             ::unsetenv(name);
+        }
     }
     EnvironmentValue(const EnvironmentValue&) = delete;
     EnvironmentValue& operator=(const EnvironmentValue&) = delete;

@@ -117,7 +117,9 @@ TEST_F(SaveTest, KilledSaveLeavesTheFormerFileAndALaterSaveClearsItsLeftoverOnce
     const Names unrelated = {".other.save.abc123", ".slot.save.abc12", ".slot.save.bak",
                              "slot.save.abc123"};
     for (const std::string& name : unrelated)
+    {
         writeBytes(folder / name, "unrelated");
+    }
 
     // The child dies by SIGKILL once the new content is written, before it
     // replaces the target.
@@ -135,7 +137,9 @@ TEST_F(SaveTest, KilledSaveLeavesTheFormerFileAndALaterSaveClearsItsLeftoverOnce
     for (const std::string& name : folderEntries(folder.path()))
     {
         if (name.rfind(".slot.save.velmorra-tmp.", 0) == 0 && name.size() == 30)
+        {
             leftovers.push_back(name);
+        }
     }
     ASSERT_EQ(leftovers.size(), 1u);
     EXPECT_EQ(readBytes(folder / leftovers[0]), bytesOfSlot(slot));
@@ -215,7 +219,9 @@ TEST_F(SaveTest, ASaveRemovesNoFileOfTheUsers)
             std::any_of(std::begin(cases), std::end(cases),
                         [&](const Case& c) { return c.removed && name == c.name; });
         if (!removed)
+        {
             expected.push_back(name);
+        }
     }
     EXPECT_EQ(folderEntries(folder.path()), expected);
     EXPECT_EQ(readBytes(folder / ".slot.save.backup"), "x");
@@ -237,13 +243,17 @@ TEST_F(SaveTest, FileSizeLimitFailsTheSaveAndTheProgramLivesOn)
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
             if (ignoring)
+            {
                 ignoreFileSizeSignal();
+            }
             rlimit limit{};
             ::getrlimit(RLIMIT_FSIZE, &limit);
             const rlim_t former = limit.rlim_cur;
             limit.rlim_cur = 1024;
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            {
                 return std::string("no limit set");
+            }
             std::string report;
             try
             {
@@ -304,7 +314,9 @@ TEST_F(SaveTest, HardLinkedSlotIsWrittenInPlaceForEveryName)
                              "' has 3 names (hard links): it was written in place, so every "
                              "name holds the new slot\n");
     for (const std::filesystem::path& name : {file, folder / "second.save", other / "third.save"})
+    {
         EXPECT_EQ(readBytes(name), bytesOfSlot(slot)) << name;
+    }
     struct stat after
     {
     };
@@ -355,7 +367,9 @@ TEST_F(SaveTest, KilledInPlaceWriteLeavesACopyOfTheFormerContent)
     for (const std::string& name : folderEntries(folder.path()))
     {
         if (name.rfind(".slot.save.velmorra-tmp.", 0) == 0)
+        {
             copies.push_back(name);
+        }
     }
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(readBytes(folder / copies[0]), "former content");

@@ -31,7 +31,9 @@ struct stat statusOf(const std::filesystem::path& file)
     {
     };
     if (::stat(file.c_str(), &status) != 0)
+    {
         throw std::runtime_error("cannot stat " + file.string() + ": " + std::strerror(errno));
+    }
     return status;
 }
 
@@ -53,7 +55,9 @@ std::string nameOfGroup(gid_t group)
 TEST_F(SaveTest, RootSavingAnotherUsersSlotKeepsItsOwnerAndGroup)
 {
     if (::geteuid() != 0)
+    {
         GTEST_SKIP() << "only root can give a file to another user";
+    }
     const std::filesystem::path file = folder / "slot.save";
     writeBytes(file, "former");
     ASSERT_EQ(::chown(file.c_str(), OtherUser, SharedGroup), 0);
@@ -75,7 +79,9 @@ TEST_F(SaveTest, RootSavingAnotherUsersSlotKeepsItsOwnerAndGroup)
 TEST_F(SaveTest, UserSavingASharedSlotKeepsItsGroupAndSaysWhenTheOwnerChanged)
 {
     if (::geteuid() != 0)
+    {
         GTEST_SKIP() << "only root can set up another user's file";
+    }
     struct Case
     {
         const char* name;
@@ -146,9 +152,13 @@ TEST_F(SaveTest, SetIdAndStickyBitsNeverReachTheSavedFile)
             writeBytes(file, "former");
             ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
             if ((statusOf(file).st_mode & 07777) != c.mode)
+            {
                 GTEST_SKIP() << "this user cannot set the bits to test";
+            }
             if (linked)
+            {
                 std::filesystem::create_hard_link(file, place / "second.save");
+            }
             clearLog();
 
             saveGameSlot(*log, slot, file.string());
@@ -203,10 +213,14 @@ Writer startWriter(const GameSlotData& slot, const std::filesystem::path& file, 
 {
     int ends[2];
     if (::pipe(ends) != 0)
+    {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
     const pid_t pid = ::fork();
     if (pid < 0)
+    {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    }
     if (pid == 0)
     {
         ::close(ends[0]);
@@ -221,7 +235,9 @@ Writer startWriter(const GameSlotData& slot, const std::filesystem::path& file, 
             catch (const std::exception& error)
             {
                 if (++failures <= 3)
+                {
                     reasons += std::string("; ") + error.what();
+                }
             }
         }
         const std::string report = std::to_string(failures) + " failed" + reasons;
@@ -240,14 +256,18 @@ std::string finish(const Writer& writer)
     char buffer[4096];
     ssize_t got = 0;
     while ((got = ::read(writer.channel, buffer, sizeof buffer)) > 0)
+    {
         report.append(buffer, static_cast<std::size_t>(got));
+    }
     ::close(writer.channel);
     int status = 0;
     while (::waitpid(writer.pid, &status, 0) < 0 && errno == EINTR)
     {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
         report += " (ended abnormally: status " + std::to_string(status) + ")";
+    }
     return report;
 }
 
@@ -270,20 +290,28 @@ public:
     {
         int ready[2];
         if (::pipe(ready) != 0)
+        {
             throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        }
         pid = ::fork();
         if (pid < 0)
+        {
             throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+        }
         if (pid == 0)
         {
             ::close(ready[0]);
             const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
             const char answer = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
             if (::write(ready[1], &answer, 1) != 1)
+            {
                 ::_exit(1);
+            }
             ::close(ready[1]);
             for (;;)
+            {
                 ::pause();
+            }
         }
         ::close(ready[1]);
         char answer = 'n';
@@ -297,7 +325,9 @@ public:
     void release()
     {
         if (pid <= 0)
+        {
             return;
+        }
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         pid = -1;
@@ -358,10 +388,14 @@ TEST(ConcurrentSaves, TwoProcessesSavingOneSlotAThousandTimesEachNeitherFailNorM
         const std::string bytes = readBytes(file);
         ++reads;
         if (bytes != firstBytes && bytes != secondBytes)
+        {
             ++torn;
+        }
     }
     for (const Writer& writer : writers)
+    {
         EXPECT_EQ(finish(writer), "0 failed");
+    }
 
     EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";

@@ -19,7 +19,9 @@ Names namesOf(const std::vector<SlotBackup>& backups)
 {
     Names names;
     for (const SlotBackup& backup : backups)
+    {
         names.push_back(backup.path.filename().string());
+    }
     return names;
 }
 
@@ -45,7 +47,9 @@ TEST(SlotBackupNames, TellSlotAndTimeApart)
         {"slot", 1, "slot.2026-12-15_17-42-09"},
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(SlotBackups::backupName(c.slot, SampleTime, c.sequence), c.name);
+    }
     EXPECT_EQ(backupsFolderIn("/home/u/.local/share/Quillstead/Velmorra"),
               fs::path("/home/u/.local/share/Quillstead/Velmorra/savesEditorBackups"));
 }
@@ -67,7 +71,9 @@ TEST_F(SlotBackupsTest, KeepsTheBytesUnderUniqueNamesNewestFirst)
     EXPECT_EQ(readBytes(listed.front().path), "third");
     // Three backups in at most a few seconds: distinct names, same slot prefix.
     for (const std::string& name : made)
+    {
         EXPECT_EQ(name.rfind("gameInProgress.20", 0), 0u) << name;
+    }
     // Nothing half-written is left in the folder.
     EXPECT_EQ(folderEntries(backups.folder()).size(), 3u);
 }
@@ -101,7 +107,9 @@ TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
     const std::vector<SlotBackup> listed = backups.list("gameInProgress.save");
     ASSERT_EQ(listed.size(), BackupsKeptPerSlot);
     for (std::size_t i = 0; i < listed.size(); ++i)
+    {
         EXPECT_EQ(readBytes(listed[i].path), "version " + std::to_string(24 - i));
+    }
     // Another slot's backups are not counted with them.
     EXPECT_EQ(backups.list("newGame.save").size(), 1u);
 }
@@ -122,12 +130,16 @@ TEST_F(SlotBackupsTest, ListsOnlyTheBackupsOfThatSlot)
         ".incomplete-abcdef",
     };
     for (const std::string& name : foreign)
+    {
         writeBytes(backups.folder() / name, "x");
+    }
     const Names own = {
         "gameInProgress.2026-12-15_17-42-09-10.save", "gameInProgress.2026-12-15_17-42-09-2.save",
         "gameInProgress.2026-12-15_17-42-09.save", "gameInProgress.2025-01-31_23-59-59.save"};
     for (const std::string& name : own)
+    {
         writeBytes(backups.folder() / name, "x");
+    }
     fs::create_directory(backups.folder() / "gameInProgress.2027-01-01_00-00-00.save");
 
     EXPECT_EQ(namesOf(backups.list("gameInProgress.save")), own);

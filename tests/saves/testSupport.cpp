@@ -32,7 +32,9 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
         names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -41,7 +43,9 @@ mode_t permissionsOf(const std::filesystem::path& file)
 {
     struct stat status;
     if (::stat(file.c_str(), &status) != 0)
+    {
         throw std::runtime_error("cannot stat " + file.string());
+    }
     return status.st_mode & 07777;
 }
 
@@ -58,7 +62,9 @@ void changeEveryValue(GameSlotData& slot)
     slot.rimCount = 2;
     slot.objectValue1 = 9876543210123ull;
     for (std::size_t i = 0; i < slot.bagBonuses.size(); ++i)
+    {
         slot.bagBonuses[i] = static_cast<std::uint32_t>(100 + i);
+    }
     slot.campaignInfos = "Campaign without shop - 2024-05-06 07:08";
     slot.scoreAndCoinsInfos = "Score: 9876543210123 - Coins: 123456";
 }
@@ -74,8 +80,10 @@ std::string bytesOfSlot(const GameSlotData& slot)
     char pattern[] = "/tmp/savesTestsSlot.XXXXXX";
     const int descriptor = ::mkstemp(pattern);
     if (descriptor < 0)
+    {
         throw std::runtime_error(std::string("cannot make a temporary file: ") +
                                  std::strerror(errno));
+    }
     ::close(descriptor);
     writeWithLibrary(pattern, slot);
     std::string bytes = readBytes(pattern);
@@ -109,23 +117,33 @@ UnprivilegedScope::UnprivilegedScope(uid_t user, gid_t group, const std::vector<
     : wasRoot(::geteuid() == 0)
 {
     if (!wasRoot)
+    {
         return;
+    }
     this->group = ::getegid();
     groups.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
     if (::getgroups(static_cast<int>(groups.size()), groups.data()) < 0)
+    {
         failHard("getgroups");
+    }
     if (::setgroups(memberOf.size(), memberOf.data()) != 0)
+    {
         return;
+    }
     if (::setegid(group) != 0)
     {
         if (::setgroups(groups.size(), groups.data()) != 0)
+        {
             failHard("setgroups");
+        }
         return;
     }
     if (::seteuid(user) != 0)
     {
         if (::setegid(this->group) != 0 || ::setgroups(groups.size(), groups.data()) != 0)
+        {
             failHard("restoring the group");
+        }
         return;
     }
     switched = true;
@@ -134,23 +152,35 @@ UnprivilegedScope::UnprivilegedScope(uid_t user, gid_t group, const std::vector<
 UnprivilegedScope::~UnprivilegedScope()
 {
     if (!switched)
+    {
         return;
+    }
     if (::seteuid(0) != 0)
+    {
         failHard("seteuid(0)");
+    }
     if (::setegid(group) != 0)
+    {
         failHard("setegid");
+    }
     if (::setgroups(groups.size(), groups.data()) != 0)
+    {
         failHard("setgroups");
+    }
 }
 
 ChildOutcome runInChild(const std::function<std::string()>& work)
 {
     int channel[2];
     if (::pipe(channel) != 0)
+    {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
     const pid_t child = ::fork();
     if (child < 0)
+    {
         throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    }
     if (child == 0)
     {
         ::close(channel[0]);
@@ -169,7 +199,9 @@ ChildOutcome runInChild(const std::function<std::string()>& work)
         {
             const ssize_t written = ::write(channel[1], data, left);
             if (written <= 0)
+            {
                 break;
+            }
             data += written;
             left -= static_cast<std::size_t>(written);
         }
@@ -181,7 +213,9 @@ ChildOutcome runInChild(const std::function<std::string()>& work)
     char buffer[4096];
     ssize_t got;
     while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+    {
         outcome.report.append(buffer, static_cast<std::size_t>(got));
+    }
     ::close(channel[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
@@ -206,12 +240,16 @@ FifoRescue::~FifoRescue()
     wake.notify_all();
     rescuer.join();
     if (descriptor >= 0)
+    {
         ::close(descriptor);
+    }
 }
 
 void FifoRescue::run()
 {
     std::unique_lock<std::mutex> lock(mutex);
     if (!wake.wait_for(lock, std::chrono::seconds(3), [this] { return dismissed; }))
+    {
         descriptor = ::open(fifo.c_str(), flags);
+    }
 }

@@ -72,7 +72,9 @@ TEST_F(SlotToolBackups, SetKeepsTheFormerFileAndBackupsListsIt)
 TEST_F(SlotToolBackups, KeepsTheTwentyNewestNewestFirst)
 {
     for (int value = 1; value <= 25; ++value)
+    {
         ASSERT_EQ(run({"set", slot.string(), "objectValue3=" + std::to_string(value)}).status, 0);
+    }
     const std::vector<std::string> backups = lines(run({"backups", slot.string()}).out);
     ASSERT_EQ(backups.size(), 20u);
     // The newest holds the state before the last set, the oldest kept one

@@ -230,7 +230,9 @@ TEST(SlotToolProgram, SetReadsValuesWithTheEditorsNumberRules)
          {"\"skillLevel\": 7,", "\"campaignType\": 4294967295,", "\"rimCount\": -3,",
           "\"objectValue1\": 18446744073709551615,", "\"objectValue4\": 1000.0,",
           "\"leadingValue\": -5,", "\"scoreAndCoinsInfos\": \"a=b\""})
+    {
         EXPECT_TRUE(contains(exported.out, expected)) << expected;
+    }
     EXPECT_TRUE(contains(exported.out, "0,\n    12\n  ]"));
 }
 

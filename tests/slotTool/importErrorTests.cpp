@@ -145,9 +145,11 @@ TEST(SlotToolImport, RefusesEachBadInputNamingWhatIsWrong)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("velmorra-slot: import: standard input: ", 0), 0u) << run.err;
         for (const std::string& message : input.messages)
+        {
             EXPECT_NE(run.err.find(message), std::string::npos)
                 << "expected '" << message << "' in:\n"
                 << run.err;
+        }
         EXPECT_FALSE(std::filesystem::exists(target));
     }
 }

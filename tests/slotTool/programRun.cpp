@@ -13,7 +13,9 @@ ScratchFolder::ScratchFolder()
 {
     char pattern[] = "/tmp/velmorraSlotTests.XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
+    {
         throw std::runtime_error("cannot create a scratch folder under /tmp");
+    }
     root = pattern;
 }
 
@@ -27,7 +29,9 @@ std::string fileBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
+    {
         throw std::runtime_error("cannot read " + file.string());
+    }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -37,7 +41,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     out << bytes;
     out.close();
     if (!out)
+    {
         throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 const std::filesystem::path& scratchDataHome()
@@ -63,12 +69,16 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words)
+    {
         argv.push_back(word.data());
+    }
     argv.push_back(nullptr);
 
     const pid_t child = ::fork();
     if (child < 0)
+    {
         throw std::runtime_error("cannot start " + program.string());
+    }
     if (child == 0)
     {
         const int in = ::open((streams / "in").c_str(), O_RDONLY);
@@ -76,12 +86,18 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0)
+        {
             ::_exit(126);
+        }
         if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+        {
             ::_exit(126);
+        }
         ::putenv(const_cast<char*>(defaultDataHome.c_str()));
         for (const std::string& variable : environment)
+        {
             ::putenv(const_cast<char*>(variable.c_str()));
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -89,7 +105,9 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
     while (::waitpid(child, &waitStatus, 0) < 0)
     {
         if (errno != EINTR)
+        {
             throw std::runtime_error("cannot wait for " + program.string());
+        }
     }
     ProgramRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;

@@ -115,7 +115,9 @@ TEST(SlotJson, DocumentedFormsOfTheSpecialValues)
     // The keys are the member names, in file order.
     std::vector<std::string> keys;
     for (const auto& item : document.items())
+    {
         keys.push_back(item.key());
+    }
     const std::vector<std::string> expected = {
         "leadingValue", "campaignType",  "skillLevel",        "objectValue3", "objectValue4",
         "racketSize",   "objectValue6",  "objectValue7",      "rimCount",     "objectValue1",
@@ -141,7 +143,9 @@ TEST(SlotJson, EveryReadableCorpusSlotComesBackByteForByte)
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
         {
             if (!entry.is_regular_file())
+            {
                 continue;
+            }
             GameSlotData slot;
             try
             {

@@ -11,7 +11,9 @@ namespace
 std::string patchedU32(std::string bytes, std::size_t at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
+    {
         bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    }
     return bytes;
 }
 
@@ -90,7 +92,9 @@ TEST_F(DamagedData, EveryTruncationNamesTheFieldAndItsOffset)
         SCOPED_TRACE("cut at " + std::to_string(cut));
         std::size_t field = 0;
         while (field + 1 < newGameFields.size() && newGameFields[field + 1].offset <= cut)
+        {
             ++field;
+        }
         const std::string expected = std::string("save data truncated while reading ") +
                                      newGameFields[field].what + " at byte offset " +
                                      std::to_string(newGameFields[field].offset) + " (";
@@ -148,7 +152,9 @@ TEST_F(DamagedData, LengthsAndCountsOverTheLimitsAreRefused)
          "bytes"},
     };
     for (const auto& tc : cases)
+    {
         EXPECT_EQ(failingLoad(patchedU32(bytes, tc.at, tc.value)), tc.error);
+    }
     // Within the limits, a count larger than the data is a truncation.
     EXPECT_EQ(failingLoad(patchedU32(bytes, 56, 1024))
                   .rfind("save data truncated while reading 'bagBonuses[", 0),

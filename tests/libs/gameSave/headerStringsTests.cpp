@@ -21,7 +21,9 @@ protected:
     {
         std::string content;
         for (const std::string& line : lines)
+        {
             content += line + "\n";
+        }
         const std::string path = dir.file("texts" + std::to_string(++files) + ".txt");
         writeBytes(path, content);
         auto texts = std::make_unique<TextsBlocks>(errorLog, path, lines.size());
@@ -57,16 +59,22 @@ public:
         const char* old = std::getenv("TZ");
         hadOld = old != nullptr;
         if (hadOld)
+        {
             oldValue = old;
+        }
         setenv("TZ", zone, 1);
         tzset();
     }
     ~ScopedTimeZone()
     {
         if (hadOld)
+        {
             setenv("TZ", oldValue.c_str(), 1);
+        }
         else
+        {
             unsetenv("TZ");
+        }
         tzset();
     }
 

@@ -32,7 +32,9 @@ void writeSlot(const std::string& path, const GameSlotData& slot)
 {
     std::ofstream out(path);
     if (!out)
+    {
         throw std::runtime_error("cannot open " + path + " for writing");
+    }
     gameSaving::writeDataToFile(out, slot);
     std::cout << "wrote " << path << "\n";
 }

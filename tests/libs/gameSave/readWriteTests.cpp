@@ -60,7 +60,9 @@ const RoundTripCase roundTripCases[] = {
      {
          s.bagBonuses.assign(slotFormat::MaxCounters, 0);
          for (std::size_t i = 0; i < s.bagBonuses.size(); ++i)
+         {
              s.bagBonuses[i] = static_cast<std::uint32_t>(i * 2654435761u);
+         }
          s.campaignInfos.assign(slotFormat::MaxTextBytes, 'c');
          s.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes, '\0');
      }},

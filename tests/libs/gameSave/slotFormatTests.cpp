@@ -28,7 +28,9 @@ TEST(SignedBits, RoundTripAtTheEdges)
 {
     for (std::int32_t value : {0, 1, -1, -2, std::numeric_limits<std::int32_t>::min(),
                                std::numeric_limits<std::int32_t>::max()})
+    {
         EXPECT_EQ(slotFormat::fromBits(slotFormat::toBits(value)), value);
+    }
     EXPECT_EQ(slotFormat::toBits(-1), 0xFFFFFFFFu);
     EXPECT_EQ(slotFormat::fromBits(0x80000000u), std::numeric_limits<std::int32_t>::min());
 }

@@ -24,7 +24,9 @@ std::string fromHex(const std::string& hex)
         while (words >> word && word.size() == 2 &&
                std::isxdigit(static_cast<unsigned char>(word[0])) &&
                std::isxdigit(static_cast<unsigned char>(word[1])))
+        {
             bytes.push_back(static_cast<char>(std::stoul(word, nullptr, 16)));
+        }
     }
     return bytes;
 }

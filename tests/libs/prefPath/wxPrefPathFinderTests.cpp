@@ -51,9 +51,13 @@ protected:
     static void restoreVariable(const char* name, const std::optional<std::string>& value)
     {
         if (value)
+        {
             setenv(name, value->c_str(), 1);
+        }
         else
+        {
             unsetenv(name);
+        }
     }
 
     static mode_t modeOf(const fs::path& path)
@@ -115,9 +119,13 @@ TEST_F(PrefPathTest, DataHomeThatIsNotUsableFallsBackToHome)
     {
         SCOPED_TRACE(dataHome ? dataHome : "unset");
         if (dataHome)
+        {
             setenv("XDG_DATA_HOME", dataHome, 1);
+        }
         else
+        {
             unsetenv("XDG_DATA_HOME");
+        }
         const wxPrefPathFinder finder("Quillstead", "Velmorra", 64);
         ASSERT_TRUE(finder) << narrowError(finder);
         EXPECT_EQ(finder.getPath(), wxString(expected.string() + "/"));
@@ -131,7 +139,9 @@ TEST_F(PrefPathTest, HomeThatIsNotUsableFallsBackToTheUserDatabase)
 {
     const passwd* entry = getpwuid(getuid());
     if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
+    {
         GTEST_SKIP() << "this user has no home in the user database";
+    }
     const std::string databaseHome = entry->pw_dir;
     // A maker name of our own, so that only a folder made for this test is removed.
     const std::string maker = "prefPathTest" + std::to_string(getpid());
@@ -139,9 +149,13 @@ TEST_F(PrefPathTest, HomeThatIsNotUsableFallsBackToTheUserDatabase)
     for (const char* home : {"relative/home", static_cast<const char*>(nullptr)})
     {
         if (home)
+        {
             setenv("HOME", home, 1);
+        }
         else
+        {
             unsetenv("HOME");
+        }
         const wxPrefPathFinder finder(maker, "Game", 64);
         ASSERT_TRUE(finder) << narrowError(finder);
         const fs::path makerFolder = fs::path(databaseHome) / ".local" / "share" / maker;
@@ -187,7 +201,9 @@ TEST_F(PrefPathTest, BadNamesAreRefusedWithTheirReason)
 TEST_F(PrefPathTest, NameLengthBoundCountsBytesOfTheNarrowForm)
 {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    {
         GTEST_SKIP() << "the C.UTF-8 locale is not installed";
+    }
     // Three characters, four bytes.
     EXPECT_TRUE(wxPrefPathFinder(wxString::FromUTF8(ZoeUtf8), "Velmorra", 8));
     const wxPrefPathFinder refused(wxString::FromUTF8(ZoeUtf8), "Velmorra", 3);
@@ -244,10 +260,14 @@ std::string searchAsUser(uid_t user)
 {
     int channel[2];
     if (pipe(channel) != 0)
+    {
         return "no pipe";
+    }
     const pid_t child = fork();
     if (child < 0)
+    {
         return "no fork";
+    }
     if (child == 0)
     {
         close(channel[0]);
@@ -266,11 +286,15 @@ std::string searchAsUser(uid_t user)
     std::string report;
     char chunk[256];
     for (ssize_t count; (count = read(channel[0], chunk, sizeof chunk)) > 0;)
+    {
         report.append(chunk, static_cast<std::size_t>(count));
+    }
     close(channel[0]);
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    {
         return "child failed: " + report;
+    }
     return report;
 }
 
@@ -304,10 +328,14 @@ TEST_F(PrefPathTest, ParentWithoutWritePermissionGivesTheSystemReason)
 TEST_F(PrefPathTest, NoHomeAnywhereIsRefused)
 {
     if (geteuid() != 0)
+    {
         GTEST_SKIP() << "needs root to take a user id that has no home";
+    }
     const uid_t unknownUser = 54321;
     if (getpwuid(unknownUser) != nullptr)
+    {
         GTEST_SKIP() << "user id " << unknownUser << " exists here";
+    }
     unsetenv("HOME");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(searchAsUser(unknownUser), "refused no home folder: HOME is unset or not absolute, "
@@ -317,7 +345,9 @@ TEST_F(PrefPathTest, NoHomeAnywhereIsRefused)
 TEST_F(PrefPathTest, NonAsciiDataHomeWorksUnderUtf8CharacterSet)
 {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    {
         GTEST_SKIP() << "the C.UTF-8 locale is not installed";
+    }
     const std::string dataHome = (folder / ZoeUtf8).string();
     for (const char* variable : {"XDG_DATA_HOME", "HOME"})
     {
@@ -325,7 +355,9 @@ TEST_F(PrefPathTest, NonAsciiDataHomeWorksUnderUtf8CharacterSet)
         setenv("HOME", dataHome.c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         if (std::string(variable) == "HOME")
+        {
             unsetenv("XDG_DATA_HOME");
+        }
         const std::string expected = dataHome +
                                      (std::string(variable) == "HOME" ? "/.local/share" : "") +
                                      "/Quillstead/Velmorra/";

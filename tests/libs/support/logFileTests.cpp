@@ -21,7 +21,9 @@ protected:
         std::ifstream input(file);
         std::vector<std::string> lines;
         for (std::string line; std::getline(input, line);)
+        {
             lines.push_back(line);
+        }
         return lines;
     }
 
@@ -83,7 +85,9 @@ TEST_F(LogFileTest, FileStaysUnderItsBoundAndKeepsOnePreviousFile)
         ASSERT_TRUE(fs::exists(part));
         EXPECT_LE(fs::file_size(part), Bound);
         for (const std::string& line : linesOf(part))
+        {
             entries.push_back(line.substr(20));
+        }
     }
     // Entries 0 to 5 went with the file before the previous one.
     const std::vector<std::string> kept = {"entry 1006", "entry 1007", "entry 1008", "entry 1009"};

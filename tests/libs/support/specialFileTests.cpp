@@ -61,7 +61,9 @@ protected:
         std::string line;
         std::string last;
         while (std::getline(input, line))
+        {
             last = line;
+        }
         return last.size() > 20 ? last.substr(20) : last;
     }
 

@@ -47,7 +47,9 @@ TEST(SplitTexts, FollowsTheLineRules)
         {"blanks kept", " a \n", {" a "}},
     };
     for (const SplitCase& testCase : cases)
+    {
         EXPECT_EQ(splitTexts(testCase.content), testCase.texts) << testCase.name;
+    }
 }
 
 class TextsFileTest : public testing::Test
@@ -72,7 +74,9 @@ protected:
         std::ifstream input(folder / "error.log");
         std::vector<std::string> lines;
         for (std::string line; std::getline(input, line);)
+        {
             lines.push_back(line);
+        }
         return lines;
     }
 
@@ -116,7 +120,9 @@ TEST_F(TextsFileTest, LoadsOnlyTheExpectedNumberOfTexts)
             EXPECT_TRUE(block);
             ASSERT_EQ(block.size(), testCase.texts.size());
             for (std::size_t index = 0; index < block.size(); ++index)
+            {
                 EXPECT_EQ(block[index], testCase.texts[index]);
+            }
             EXPECT_EQ(lines.size(), linesBefore);
         }
         else

@@ -22,7 +22,9 @@ protected:
 TEST_F(WideNarrowTest, NonAsciiRoundTripsUnderUtf8Locale)
 {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    {
         GTEST_SKIP() << "the C.UTF-8 locale is not installed";
+    }
 
     const wxString wide = toWide(std::string(ZoeUtf8));
     EXPECT_EQ(wide.length(), 3u);
@@ -48,7 +50,9 @@ TEST_F(WideNarrowTest, UnconvertibleTextBecomesEmptyUnderCLocale)
 TEST_F(WideNarrowTest, AdoptingTheEnvironmentMakesNonAsciiConvert)
 {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+    {
         GTEST_SKIP() << "the C.UTF-8 locale is not installed";
+    }
     ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
 
     const char* savedLcAll = std::getenv("LC_ALL");
@@ -59,9 +63,13 @@ TEST_F(WideNarrowTest, AdoptingTheEnvironmentMakesNonAsciiConvert)
     const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
     const std::string narrow = toNarrow(wxString::FromUTF8(ZoeUtf8));
     if (savedLcAll)
+    {
         setenv("LC_ALL", savedValue.c_str(), 1);
+    }
     else
+    {
         unsetenv("LC_ALL");
+    }
 
     EXPECT_EQ(ctype, "C.UTF-8");
     EXPECT_EQ(numeric, "C");
