@@ -4,7 +4,7 @@
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "memoryFile.h"
-#include "slotRecord.h"
+#include "slotRecords.h"
 #include "slotTool/slotJson.h"
 
 #include <fstream>
@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GameSlotData back;
         std::ifstream in(file.path(), std::ios::in);
         gameLoading::readDataFromFile(in, back);
-        if (!sameSlot(back, slot))
+        if (const std::string differences = slotDifferences(slot, back); !differences.empty())
         {
-            fuzzFailure("an imported slot read back as another record");
+            fuzzFailure("an imported slot read back as another record:" + differences);
         }
 
         GameSlotData again;
         slotJson::fromJson(slotJson::parse(slotJson::toJson(slot).dump()), again);
-        if (!sameSlot(again, slot))
+        if (const std::string differences = slotDifferences(slot, again); !differences.empty())
         {
-            fuzzFailure("the export of an imported slot imported as another record");
+            fuzzFailure("the export of an imported slot imported as another record:" + differences);
         }
     }
     catch (const std::exception& error)

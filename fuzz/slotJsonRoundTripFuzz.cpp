@@ -2,17 +2,16 @@
 // (export, then import) and is written back to the very same bytes: a player
 // who keeps slots as JSON must get their file back unchanged.
 //
-// As in the read-write round trip, the input's last four bytes are replaced by
-// the checksum of the bytes before them, so that the fuzzer reaches the fields.
-#include "gameSave/gameLoading.h"
+// The input's checksum is made valid first (see withValidChecksum).
 #include "gameSave/gameSaving.h"
-#include "gameSave/slotFormat.h"
 #include "memoryFile.h"
-#include "slotRecord.h"
+#include "slotInput.h"
+#include "slotRecords.h"
 #include "slotTool/slotJson.h"
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,26 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static MemoryFile input("jsonRoundTripInput");
     static MemoryFile output("jsonRoundTripOutput");
 
-    std::vector<std::uint8_t> bytes(data, data + size);
-    if (bytes.size() >= 4)
-    {
-        const std::size_t body = bytes.size() - 4;
-        const std::uint32_t crc = slotFormat::crc32Final(
-            slotFormat::crc32Update(slotFormat::Crc32Start, bytes.data(), body));
-        for (std::size_t i = 0; i < 4; ++i)
-            bytes[body + i] = static_cast<std::uint8_t>((crc >> (8 * i)) & 0xFFu);
-    }
-    input.assign(bytes.data(), bytes.size());
-
+    const std::vector<std::uint8_t> bytes = withValidChecksum(data, size);
     GameSlotData slot;
-    try
+    if (!readAsSlot(input, bytes, slot))
     {
-        std::ifstream in(input.path(), std::ios::in);
-        gameLoading::readDataFromFile(in, slot);
-    }
-    catch (const std::runtime_error&)
-    {
-        return 0; // the reader target checks the failures
+        return 0;
     }
 
     GameSlotData imported;
@@ -52,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         fuzzFailure(std::string("the JSON export of a valid slot was refused: ") + error.what());
     }
-    if (!sameSlot(imported, slot))
+    if (const std::string differences = slotDifferences(slot, imported); !differences.empty())
     {
-        fuzzFailure("export then import gave another record");
+        fuzzFailure("export then import gave another record:" + differences);
     }
 
     {

@@ -2,13 +2,11 @@
 // slot that survives the reader must come out of the writer unchanged, or
 // loading then saving would silently alter a player's file.
 //
-// A random mutation nearly always breaks the checksum, and the reader would
-// stop there; so the input's last four bytes are replaced by the checksum of
-// the bytes before them, which lets the fuzzer explore the fields themselves.
+// The input's checksum is made valid first (see withValidChecksum).
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
-#include "gameSave/slotFormat.h"
 #include "memoryFile.h"
+#include "slotInput.h"
 #include "slotRecords.h"
 
 #include <fstream>
@@ -20,28 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static MemoryFile input("roundTripInput");
     static MemoryFile output("roundTripOutput");
 
-    std::vector<std::uint8_t> bytes(data, data + size);
-    if (bytes.size() >= 4)
-    {
-        const std::size_t body = bytes.size() - 4;
-        const std::uint32_t crc = slotFormat::crc32Final(
-            slotFormat::crc32Update(slotFormat::Crc32Start, bytes.data(), body));
-        for (std::size_t i = 0; i < 4; ++i)
-        {
-            bytes[body + i] = static_cast<std::uint8_t>((crc >> (8 * i)) & 0xFFu);
-        }
-    }
-    input.assign(bytes.data(), bytes.size());
-
+    const std::vector<std::uint8_t> bytes = withValidChecksum(data, size);
     GameSlotData slot;
-    try
+    if (!readAsSlot(input, bytes, slot))
     {
-        std::ifstream in(input.path(), std::ios::in);
-        gameLoading::readDataFromFile(in, slot);
-    }
-    catch (const std::runtime_error&)
-    {
-        return 0; // the reader target checks the failures
+        return 0;
     }
 
     try

@@ -120,18 +120,10 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
 
 void BagBonusesInterface::showMarks(std::size_t row)
 {
-    if (row >= textCtrls.size())
-    {
-        return;
-    }
-    showVerdict(textCtrls[row], verdictOf(row));
-    showEdited(textCtrls[row], shown.edited(row));
+    showPageMarks(*this, row);
 }
 
 void BagBonusesInterface::showAllMarks()
 {
-    for (std::size_t row = 0; row < textCtrls.size(); ++row)
-    {
-        showMarks(row);
-    }
+    showAllPageMarks(*this);
 }

@@ -2,6 +2,8 @@
 
 #include <wx/colour.h>
 
+#include <cstddef>
+
 struct FieldVerdict;
 class wxTextCtrl;
 
@@ -25,3 +27,23 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict);
 // Shows whether `field` holds an edit not yet in the slot: its text in bold,
 // which reads in any theme and leaves the colours to the verdict.
 void showEdited(wxTextCtrl* field, bool edited);
+
+// Redraws both marks of a page's field `row`: its verdict and whether it holds
+// an edit. A page has `textCtrls`, `shown` (its ShownTexts) and
+// `verdictOf(row)`; a row beyond its fields is ignored.
+template <class Page> void showPageMarks(const Page& page, std::size_t row)
+{
+    if (row < page.textCtrls.size())
+    {
+        showVerdict(page.textCtrls[row], page.verdictOf(row));
+        showEdited(page.textCtrls[row], page.shown.edited(row));
+    }
+}
+
+template <class Page> void showAllPageMarks(const Page& page)
+{
+    for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
+    {
+        showPageMarks(page, row);
+    }
+}

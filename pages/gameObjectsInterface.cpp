@@ -142,18 +142,10 @@ std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
 
 void GameObjectsInterface::showMarks(std::size_t row)
 {
-    if (row >= textCtrls.size())
-    {
-        return;
-    }
-    showVerdict(textCtrls[row], verdictOf(row));
-    showEdited(textCtrls[row], shown.edited(row));
+    showPageMarks(*this, row);
 }
 
 void GameObjectsInterface::showAllMarks()
 {
-    for (std::size_t row = 0; row < textCtrls.size(); ++row)
-    {
-        showMarks(row);
-    }
+    showAllPageMarks(*this);
 }

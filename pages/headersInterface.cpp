@@ -121,18 +121,10 @@ FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
 
 void HeaderInterface::showMarks(std::size_t row)
 {
-    if (row >= textCtrls.size())
-    {
-        return;
-    }
-    showVerdict(textCtrls[row], verdictOf(row));
-    showEdited(textCtrls[row], shown.edited(row));
+    showPageMarks(*this, row);
 }
 
 void HeaderInterface::showAllMarks()
 {
-    for (std::size_t row = 0; row < textCtrls.size(); ++row)
-    {
-        showMarks(row);
-    }
+    showAllPageMarks(*this);
 }

@@ -1,8 +1,8 @@
 #include "saves/atomicFile.h"
 
-#include "saves/fileDescriptor.h"
 #include "saves/fileOwnership.h"
 #include "saves/saveErrors.h"
+#include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
 #include <cctype>

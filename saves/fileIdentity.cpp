@@ -1,5 +1,7 @@
 #include "saves/fileIdentity.h"
 
+#include "support/fileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,7 +13,6 @@ namespace
 {
 constexpr std::uint64_t FnvOffset = 14695981039346656037ULL;
 constexpr std::uint64_t FnvPrime = 1099511628211ULL;
-constexpr std::size_t ChunkSize = 65536;
 constexpr std::int64_t NanosecondsPerSecond = 1000000000;
 
 std::uint64_t addToChecksum(std::uint64_t checksum, const char* bytes, std::size_t count)
@@ -77,28 +78,19 @@ FileIdentity identifyFile(const std::filesystem::path& file)
     identity.checksum = FnvOffset;
     if (S_ISREG(status.st_mode))
     {
-        char chunk[ChunkSize];
         std::uint64_t total = 0;
-        for (;;)
+        const int error = readToEnd(descriptor,
+                                    [&](const char* data, std::size_t size)
+                                    {
+                                        identity.checksum =
+                                            addToChecksum(identity.checksum, data, size);
+                                        total += size;
+                                        return true;
+                                    });
+        if (error != 0)
         {
-            const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
-            if (count < 0 && errno == EINTR)
-            {
-                continue;
-            }
-            if (count < 0)
-            {
-                const int error = errno;
-                ::close(descriptor);
-                fail("read", file, error);
-            }
-            if (count == 0)
-            {
-                break;
-            }
-            identity.checksum =
-                addToChecksum(identity.checksum, chunk, static_cast<std::size_t>(count));
-            total += static_cast<std::uint64_t>(count);
+            ::close(descriptor);
+            fail("read", file, error);
         }
         // What was read, should the file grow or shrink while being read.
         identity.size = total;

@@ -1,10 +1,10 @@
 #include "saves/inPlaceWrite.h"
 
 #include "saves/atomicFile.h"
-#include "saves/fileDescriptor.h"
 #include "saves/fileOwnership.h"
 #include "saves/saveErrors.h"
 #include "saves/saveLock.h"
+#include "support/fileDescriptor.h"
 
 #include <cerrno>
 #include <cstring>

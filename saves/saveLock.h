@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saves/fileDescriptor.h"
+#include "support/fileDescriptor.h"
 
 #include <filesystem>
 #include <string>

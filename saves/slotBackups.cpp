@@ -1,5 +1,6 @@
 #include "saves/slotBackups.h"
 
+#include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ constexpr const char* IncompletePrefix = ".incomplete-";
 constexpr std::chrono::hours IncompleteAge(1);
 // Beyond this many backups within one second something is wrong.
 constexpr unsigned MaxSequence = 10000;
-constexpr std::size_t ChunkSize = 65536;
 
 std::string reason(int error)
 {
@@ -128,25 +128,16 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
     }
     mode = status.st_mode;
     std::string bytes;
-    char chunk[ChunkSize];
-    for (;;)
+    const int error = readToEnd(descriptor,
+                                [&](const char* data, std::size_t size)
+                                {
+                                    bytes.append(data, size);
+                                    return true;
+                                });
+    if (error != 0)
     {
-        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (count < 0)
-        {
-            const int error = errno;
-            ::close(descriptor);
-            throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
-        }
-        if (count == 0)
-        {
-            break;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        ::close(descriptor);
+        throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
     }
     ::close(descriptor);
     return bytes;

@@ -1,5 +1,6 @@
 #include "support/textsBlocks.h"
 
+#include "support/fileDescriptor.h"
 #include "support/logFile.h"
 
 #include <cerrno>
@@ -15,26 +16,6 @@ namespace
 constexpr std::size_t MaxTextsFileSize = std::size_t{1024} * 1024;
 
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
-
-// Closes the descriptor on every way out of readWholeFile.
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int descriptor) : descriptor(descriptor) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (descriptor >= 0)
-        {
-            ::close(descriptor);
-        }
-    }
-    int get() const { return descriptor; }
-
-private:
-    int descriptor;
-};
 
 // Opening a FIFO for reading waits for a writer (for ever, at start-up), and
 // opening a socket or a block device is never what a texts file means.
@@ -72,31 +53,30 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
         return false;
     }
     content.clear();
-    char chunk[8192];
-    for (;;)
+    bool tooLarge = false;
+    const int error = readToEnd(input.get(),
+                                [&](const char* data, std::size_t size)
+                                {
+                                    if (content.size() + size > MaxTextsFileSize)
+                                    {
+                                        tooLarge = true;
+                                        return false;
+                                    }
+                                    content.append(data, size);
+                                    return true;
+                                });
+    if (tooLarge)
     {
-        const ssize_t count = ::read(input.get(), chunk, sizeof chunk);
-        if (count < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            reason = "cannot read texts file " + quoted + ": " + std::strerror(errno);
-            return false;
-        }
-        if (count == 0)
-        {
-            return true;
-        }
-        if (content.size() + static_cast<std::size_t>(count) > MaxTextsFileSize)
-        {
-            reason = "texts file " + quoted + " is larger than " +
-                     std::to_string(MaxTextsFileSize) + " bytes";
-            return false;
-        }
-        content.append(chunk, static_cast<std::size_t>(count));
+        reason = "texts file " + quoted + " is larger than " + std::to_string(MaxTextsFileSize) +
+                 " bytes";
+        return false;
     }
+    if (error != 0)
+    {
+        reason = "cannot read texts file " + quoted + ": " + std::strerror(error);
+        return false;
+    }
+    return true;
 }
 } // namespace
 

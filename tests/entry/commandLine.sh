@@ -4,14 +4,10 @@
 # the command line is loaded into the window that opens (read back from the
 # log window as a user would select it), whose window class is the one the
 # desktop entry names.
-set -uo pipefail
 editor="$1"
 source_dir="$2"
 . "$source_dir/scripts/checks/windowText.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 
 # 1. Help, version and usage errors need no display.
 for option in --help --version; do
@@ -36,13 +32,8 @@ slot="$work/slot from the command line.save"
 cp "$source_dir/data/samples/gameInProgress.save" "$slot"
 (cd "$source_dir" && exec "$editor" "$slot") >"$work/out" 2>"$work/err" &
 pid=$!
-window=""
-for _ in $(seq 1 200); do
-    window="$(xdotool search --onlyvisible --name ' - Saves editor$' 2>/dev/null | head -n1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
+wait_for_window ' - Saves editor$' "$pid" 200 0.05
+window="$(printf '%s\n' "$windows" | head -n1)"
 if [ -z "$window" ]; then
     fail "no window with a slot argument: $(cat "$work/out" "$work/err")"
 else

@@ -5,13 +5,9 @@
 # campaign texts, which only the header commands need) without waiting, with
 # the usual report. The window case also checks that the editor ignores
 # SIGXFSZ, so that a save past a file-size limit fails instead of killing it.
-set -uo pipefail
 editor="$1"
 source_dir="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 # Longer than any start-up on this machine: only a start-up that waits on
 # the FIFO gets near it.
 hang_ms=5000
@@ -70,13 +66,7 @@ start=$(date +%s%N)
 (cd "$case_dir/cwd" && XDG_DATA_HOME="$case_dir/xdg" exec timeout 20 "$editor") \
     >"$case_dir/out.txt" 2>"$case_dir/err.txt" &
 pid=$!
-windows=""
-for _ in $(seq 1 400); do
-    windows="$(xdotool search --onlyvisible --name '^Saves editor$' 2>/dev/null || true)"
-    [ -n "$windows" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.025
-done
+wait_for_window '^Saves editor$' "$pid" 400 0.025
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 [ -n "$windows" ] || fail "campaign: no window"
 [ "$elapsed_ms" -lt "$hang_ms" ] || fail "campaign: the window took ${elapsed_ms} ms"

@@ -2,26 +2,16 @@
 # Starts the real editor on the current display in its two start-up
 # situations: everything loads (one window titled "Saves editor"), and one
 # texts file is missing (no window, a quick non-zero exit).
-set -uo pipefail
 editor="$1"
 source_dir="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 
 export XDG_DATA_HOME="$work/xdg"
 
 # 1. Everything loads.
 (cd "$source_dir" && exec "$editor") >"$work/out1.txt" 2>"$work/err1.txt" &
 pid=$!
-windows=""
-for _ in $(seq 1 200); do
-    windows="$(xdotool search --onlyvisible --name '^Saves editor$' 2>/dev/null || true)"
-    [ -n "$windows" ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-done
+wait_for_window '^Saves editor$' "$pid" 200 0.05
 count="$(printf '%s' "$windows" | grep -c . || true)"
 [ "$count" = "1" ] || fail "expected one 'Saves editor' window, found $count"
 if [ -n "$windows" ]; then

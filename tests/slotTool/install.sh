@@ -2,13 +2,9 @@
 # `cmake --install` puts velmorra-slot, its man page and its bash completion
 # where the system looks for them, and the installed program finds the page
 # labels in the installed data folder from any working directory.
-set -uo pipefail
 build_dir="$1"
 sample="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 
 cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install failed"; exit 1; }

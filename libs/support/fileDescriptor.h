@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <unistd.h>
 #include <utility>
 
@@ -43,3 +45,8 @@ public:
 private:
     int descriptor = -1;
 };
+
+// Reads `descriptor` from where it stands to its end, handing each chunk read
+// to `take`, and retries reads a signal interrupted; `take` returns false to
+// stop early. Returns 0, or the errno of the read that failed.
+int readToEnd(int descriptor, const std::function<bool(const char* data, std::size_t size)>& take);
