@@ -47,17 +47,9 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
 {
     for (std::size_t i = 0; i < GameObjectRowCount && i < texts.size(); ++i)
     {
-        staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
-                                               pageGrid::labelPosition(i), wxDefaultSize, 0));
-        wxTextCtrl* textCtrl = new wxTextCtrl(panel, wxID_ANY, "0", pageGrid::fieldPosition(i),
-                                              pageGrid::FieldSize, 0);
-        textCtrls.push_back(textCtrl);
-        textCtrl->Bind(wxEVT_TEXT,
-                       [this, i](wxCommandEvent& event)
-                       {
-                           showMarks(i);
-                           event.Skip();
-                       });
+        addRow(panel, texts[i], "0",
+               {pageGrid::labelPosition(i), pageGrid::fieldPosition(i), pageGrid::FieldSize},
+               staticTexts, textCtrls, [this, i] { showMarks(i); });
     }
 }
 

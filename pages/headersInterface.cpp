@@ -45,18 +45,10 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
 {
     for (std::size_t i = 0; i < texts.size(); ++i)
     {
-        staticTexts.push_back(new wxStaticText(panel, wxID_ANY, toWide(texts[i]),
-                                               pageGrid::headerLabelPosition(i), wxDefaultSize, 0));
-        wxTextCtrl* textCtrl =
-            new wxTextCtrl(panel, wxID_ANY, "string", pageGrid::headerFieldPosition(i),
-                           pageGrid::HeaderFieldSize, 0);
-        textCtrls.push_back(textCtrl);
-        textCtrl->Bind(wxEVT_TEXT,
-                       [this, i](wxCommandEvent& event)
-                       {
-                           showMarks(i);
-                           event.Skip();
-                       });
+        addRow(panel, texts[i], "string",
+               {pageGrid::headerLabelPosition(i), pageGrid::headerFieldPosition(i),
+                pageGrid::HeaderFieldSize},
+               staticTexts, textCtrls, [this, i] { showMarks(i); });
     }
 }
 

@@ -1,6 +1,10 @@
 #include "pages/pageRows.h"
 
+#include "support/wideNarrow.h"
+
 #include <stdexcept>
+#include <utility>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace pageGrid
@@ -38,6 +42,22 @@ wxPoint headerFieldPosition(std::size_t row)
     return wxPoint(HeaderFieldLeft, FirstTop + static_cast<int>(row) * LineHeight);
 }
 } // namespace pageGrid
+
+void addRow(wxWindow* panel, const std::string& label, const char* initial, const RowPlace& place,
+            std::vector<wxStaticText*>& labels, std::vector<wxTextCtrl*>& fields,
+            std::function<void()> onEdit)
+{
+    labels.push_back(
+        new wxStaticText(panel, wxID_ANY, toWide(label), place.label, wxDefaultSize, 0));
+    auto* field = new wxTextCtrl(panel, wxID_ANY, initial, place.field, place.fieldSize, 0);
+    fields.push_back(field);
+    field->Bind(wxEVT_TEXT,
+                [onEdit = std::move(onEdit)](wxCommandEvent& event)
+                {
+                    onEdit();
+                    event.Skip();
+                });
+}
 
 void clearIfNotEmpty(wxTextCtrl* textCtrl)
 {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
 
+class wxStaticText;
 class wxTextCtrl;
+class wxWindow;
 
 // What the three pages share: where their rows stand and how their fields are
 // emptied and looked up.
@@ -32,6 +35,21 @@ const wxSize HeaderFieldSize(384, 24);
 wxPoint headerLabelPosition(std::size_t row);
 wxPoint headerFieldPosition(std::size_t row);
 } // namespace pageGrid
+
+// Where a row's label and field stand, and the field's size.
+struct RowPlace
+{
+    wxPoint label;
+    wxPoint field;
+    wxSize fieldSize;
+};
+
+// Creates a row on `panel`: its label and its field, which holds `initial`
+// until a slot is shown; appends them to `labels` and `fields`. `onEdit` runs
+// on every change of the field's text.
+void addRow(wxWindow* panel, const std::string& label, const char* initial, const RowPlace& place,
+            std::vector<wxStaticText*>& labels, std::vector<wxTextCtrl*>& fields,
+            std::function<void()> onEdit);
 
 // Fields receive text by appending, so they are emptied first; an empty field
 // is left alone. Null entries are skipped.
