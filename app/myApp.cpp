@@ -22,6 +22,8 @@ bool MyApp::OnInit()
         // ends the application at once instead of idling without a window.
         return false;
     }
+    // Lets the font configuration load while the frame is built (see
+    // fontWarmUp.h); a side-by-side start-up run in bench/README.md shows it pays.
     startFontConfigurationLoading();
     auto* frame = new MyFrame(*startData);
     frame->Centre(wxBOTH);
