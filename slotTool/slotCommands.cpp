@@ -43,15 +43,21 @@ GameSlotData readSlotFile(const std::string& path)
     return slot;
 }
 
-// Writes the slot and names the backup of the file it replaced.
+// Writes the slot, names the backup of the file it replaced, and passes on the
+// save's notes (an owner not kept, a file written in place).
 void writeSlotFile(const GameSlotData& slot, const std::string& target, const SlotBackups& backups,
                    std::ostream& messages, const char* command)
 {
-    const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups);
+    std::vector<std::string> notes;
+    const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, notes);
     if (!backup.empty())
     {
         messages << "velmorra-slot: " << command << ": the former " << slotIo::quotedPath(target)
                  << " was kept as " << slotIo::quotedPath(backup) << '\n';
+    }
+    for (const std::string& note : notes)
+    {
+        messages << "velmorra-slot: " << command << ": note: " << note << '\n';
     }
 }
 

@@ -5,6 +5,7 @@
 #include "saves/backedUpWriting.h"
 #include "saves/saveErrors.h"
 #include "saves/slotBackups.h"
+#include "saves/slotFileWriting.h"
 #include "slotTool/toolErrors.h"
 
 #include <cerrno>
@@ -63,11 +64,14 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 }
 
 std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
-                                const SlotBackups& backups)
+                                const SlotBackups& backups, std::vector<std::string>& notes)
 {
     try
     {
-        return writeSlotFileWithBackup(slot, target, backups);
+        SlotWriteReport report;
+        std::filesystem::path backup = writeSlotFileWithBackup(slot, target, backups, &report);
+        notes.insert(notes.end(), report.notes.begin(), report.notes.end());
+        return backup;
     }
     catch (const BackupError& error)
     {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class GameSlotData;
 class SlotBackups;
@@ -18,10 +19,12 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot);
 // Writes `slot` to `target` with the editor's safe save: the file it replaces
 // is first kept in `backups`, and the target is replaced only once the new
 // content is complete on disk. Returns the backup of the former file (empty
-// when there was none). Throws FileAccessError with the reason; when the
-// backup cannot be made, nothing is written.
+// when there was none) and adds to `notes` what the save could not keep as it
+// was (owner, special bits) or how it wrote (in place, for a file with several
+// names). Throws FileAccessError with the reason; when the backup cannot be
+// made, nothing is written.
 std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
-                                const SlotBackups& backups);
+                                const SlotBackups& backups, std::vector<std::string>& notes);
 
 // The whole content of `path`, or of the standard input for "-". Throws
 // FileAccessError, also for a file larger than `maxBytes`.

@@ -69,6 +69,24 @@ TEST_F(SlotToolBackups, SetKeepsTheFormerFileAndBackupsListsIt)
     EXPECT_EQ(run({"backups", other.string()}).out, "");
 }
 
+// What the safe save could not keep as it was reaches the user, as in the
+// editor: a slot with a second name is written in place, so both names see it.
+TEST_F(SlotToolBackups, SaysWhenASlotWithSeveralNamesIsWrittenInPlace)
+{
+    const std::filesystem::path second = folder / "second name.save";
+    std::filesystem::create_hard_link(slot, second);
+
+    const ProgramRun set = run({"set", slot.string(), "skillLevel=2"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const std::vector<std::string> messages = lines(set.err);
+    ASSERT_EQ(messages.size(), 2u) << set.err;
+    EXPECT_EQ(messages[1], "velmorra-slot: set: note: '" + slot.string() +
+                               "' has 2 names (hard links): it was written in place, so every "
+                               "name holds the new slot");
+    EXPECT_EQ(fileBytes(second), fileBytes(slot));
+    EXPECT_NE(fileBytes(second), fileBytes(NewGame));
+}
+
 TEST_F(SlotToolBackups, KeepsTheTwentyNewestNewestFirst)
 {
     for (int value = 1; value <= 25; ++value)
