@@ -31,6 +31,8 @@ struct SlotWriteReport
 // Throws SaveOpenError when the target cannot be written at all and
 // SaveWriteError when writing or replacing fails; the target is then as it
 // was. `beforeReplace`, when set, runs after the new content is written and
-// before it replaces the target.
+// before it replaces the target: writeSlotFileWithBackup keeps the former
+// file there, once nothing can fail but the replace itself. An exception from
+// it stops the save with the target untouched.
 SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
                                     const std::function<void()>& beforeReplace = nullptr);
