@@ -1,6 +1,7 @@
 #include "saves/fileOwnership.h"
 
 #include "saves/saveErrors.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,11 +11,6 @@
 
 namespace
 {
-std::string quoted(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
 // "'name' (id)", or the bare id when the system has no name for it.
 std::string userName(uid_t user)
 {

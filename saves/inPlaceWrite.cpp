@@ -5,6 +5,7 @@
 #include "saves/saveErrors.h"
 #include "saves/saveLock.h"
 #include "support/fileDescriptor.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,11 +14,6 @@
 
 namespace
 {
-std::string quoted(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
-}
-
 std::string reason(int error)
 {
     return std::strerror(error);

@@ -7,6 +7,7 @@
 #include "slotTool/slotIo.h"
 #include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
+#include "support/quoting.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,7 +22,7 @@ constexpr std::size_t MaxJsonBytes = std::size_t{16} * 1024 * 1024;
 
 std::string nameOf(const std::string& path)
 {
-    return path == "-" ? std::string("standard input") : slotIo::quotedPath(path);
+    return path == "-" ? std::string("standard input") : quoted(path);
 }
 
 // Reads a slot; failures name the file.
@@ -34,11 +35,11 @@ GameSlotData readSlotFile(const std::string& path)
     }
     catch (const FileAccessError& error)
     {
-        throw FileAccessError(slotIo::quotedPath(path) + ": " + error.what());
+        throw FileAccessError(quoted(path) + ": " + error.what());
     }
     catch (const SlotFormatError& error)
     {
-        throw SlotFormatError(slotIo::quotedPath(path) + " is not a valid slot: " + error.what());
+        throw SlotFormatError(quoted(path) + " is not a valid slot: " + error.what());
     }
     return slot;
 }
@@ -52,8 +53,8 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
     const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, notes);
     if (!backup.empty())
     {
-        messages << "velmorra-slot: " << command << ": the former " << slotIo::quotedPath(target)
-                 << " was kept as " << slotIo::quotedPath(backup) << '\n';
+        messages << "velmorra-slot: " << command << ": the former " << quoted(target)
+                 << " was kept as " << quoted(backup) << '\n';
     }
     for (const std::string& note : notes)
     {
@@ -162,8 +163,8 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
     if (found.empty())
     {
         messages << "velmorra-slot: backups: no backup of "
-                 << slotIo::quotedPath(std::filesystem::path(file).filename()) << " in "
-                 << slotIo::quotedPath(backups.folder()) << '\n';
+                 << quoted(std::filesystem::path(file).filename()) << " in "
+                 << quoted(backups.folder()) << '\n';
     }
     return ExitSuccess;
 }
@@ -177,9 +178,8 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         const std::vector<SlotBackup> found = backupsOf(file, backups);
         if (found.empty())
         {
-            throw FileAccessError("no backup of " +
-                                  slotIo::quotedPath(std::filesystem::path(file).filename()) +
-                                  " in " + slotIo::quotedPath(backups.folder()));
+            throw FileAccessError("no backup of " + quoted(std::filesystem::path(file).filename()) +
+                                  " in " + quoted(backups.folder()));
         }
         chosen = found.front().path;
     }
@@ -191,8 +191,8 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     // Read and checked like any slot, so that a damaged backup replaces nothing.
     const GameSlotData slot = readSlotFile(chosen.string());
     writeSlotFile(slot, file, backups, messages, "restore");
-    messages << "velmorra-slot: restore: " << slotIo::quotedPath(file) << " now holds "
-             << slotIo::quotedPath(chosen) << '\n';
+    messages << "velmorra-slot: restore: " << quoted(file) << " now holds " << quoted(chosen)
+             << '\n';
     return ExitSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
 #include "slotTool/toolErrors.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,11 +35,6 @@ void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
     }
 }
 } // namespace
-
-std::string quotedPath(const std::filesystem::path& path)
-{
-    return "'" + path.string() + "'";
-}
 
 void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {
@@ -103,17 +99,17 @@ std::string readText(const std::string& path, std::size_t maxBytes)
         std::ifstream in(path, std::ios::in | std::ios::binary);
         if (!in)
         {
-            throw FileAccessError("cannot open " + quotedPath(path) + ": " + systemReason());
+            throw FileAccessError("cannot open " + quoted(path) + ": " + systemReason());
         }
         readBounded(in, text, maxBytes);
         if (in.bad())
         {
-            throw FileAccessError("cannot read " + quotedPath(path) + ": " + systemReason());
+            throw FileAccessError("cannot read " + quoted(path) + ": " + systemReason());
         }
     }
     if (text.size() > maxBytes)
     {
-        throw FileAccessError((path == "-" ? std::string("the standard input") : quotedPath(path)) +
+        throw FileAccessError((path == "-" ? std::string("the standard input") : quoted(path)) +
                               " is larger than " + std::to_string(maxBytes) + " bytes");
     }
     return text;
@@ -139,7 +135,7 @@ void writeText(const std::string& path, const std::string& text)
         target = std::filesystem::weakly_canonical(target, error);
         if (error)
         {
-            throw FileAccessError("cannot follow the link " + quotedPath(path) + ": " +
+            throw FileAccessError("cannot follow the link " + quoted(path) + ": " +
                                   error.message());
         }
     }

@@ -34,6 +34,4 @@ std::string readText(const std::string& path, std::size_t maxBytes);
 // which is replaced only once the new content is complete on disk. Throws
 // FileAccessError.
 void writeText(const std::string& path, const std::string& text);
-
-std::string quotedPath(const std::filesystem::path& path);
 } // namespace slotIo

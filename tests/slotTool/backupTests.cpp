@@ -41,7 +41,7 @@ protected:
         return folder / "data/Quillstead/Velmorra/savesEditorBackups";
     }
 
-    ScratchFolder folder;
+    TempFolder folder;
     std::filesystem::path slot = folder / "slot1.save";
     std::vector<std::string> environment;
 };

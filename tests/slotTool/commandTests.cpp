@@ -62,7 +62,7 @@ TEST(SlotToolProgram, ShowUsesThePageLabelsWhenFoundAndMemberNamesOtherwise)
     // The editor has no row for it, so it keeps its name.
     EXPECT_TRUE(contains(labelled.out, "leadingValue       1\n"));
 
-    const ScratchFolder elsewhere;
+    const TempFolder elsewhere;
     const ProgramRun bare = runSlotTool({"show", InProgress}, "", elsewhere.path());
     EXPECT_EQ(bare.status, 0);
     EXPECT_EQ(bare.out, "leadingValue        1\n"
@@ -87,7 +87,7 @@ TEST(SlotToolProgram, ShowUsesThePageLabelsWhenFoundAndMemberNamesOtherwise)
 
 TEST(SlotToolProgram, ExportThenImportGivesTheSameBytesForEverySample)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     for (const auto& entry : std::filesystem::directory_iterator(Samples))
     {
         SCOPED_TRACE(entry.path().string());
@@ -121,7 +121,7 @@ TEST(SlotToolProgram, ExportKeepsTheMemberNamesAndExactValues)
 
 TEST(SlotToolProgram, ReadFailuresNameTheFileAndExitWithThree)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     writeFile(folder / "damaged.save", fileBytes(InProgress).substr(0, 50));
     struct Case
     {
@@ -153,7 +153,7 @@ TEST(SlotToolProgram, ReadFailuresNameTheFileAndExitWithThree)
 
 TEST(SlotToolProgram, CheckAnswersPerFile)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::string bad = (folder / "bad.save").string();
     std::string bytes = fileBytes(NewGame);
     bytes[20] ^= 1;
@@ -187,7 +187,7 @@ TEST(SlotToolProgram, DiffListsTheMembersThatDiffer)
     EXPECT_EQ(same.status, 0);
     EXPECT_EQ(same.out, "");
 
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::string changed = (folder / "changed.save").string();
     ASSERT_EQ(runSlotTool({"set", NewGame, "-o", changed, "bagBonuses[4]=9", "objectValue4=-0",
                            "campaignInfos=Caf\xE9"})
@@ -216,7 +216,7 @@ TEST(SlotToolProgram, DiffListsTheMembersThatDiffer)
 
 TEST(SlotToolProgram, SetReadsValuesWithTheEditorsNumberRules)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path slot = folder / "slot.save";
     std::filesystem::copy_file(NewGame, slot);
     const ProgramRun run =
@@ -238,7 +238,7 @@ TEST(SlotToolProgram, SetReadsValuesWithTheEditorsNumberRules)
 
 TEST(SlotToolProgram, SetRefusesBadArgumentsAndChangesNothing)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path slot = folder / "slot.save";
     std::filesystem::copy_file(InProgress, slot);
     const std::filesystem::path other = folder / "other.save";
@@ -277,7 +277,7 @@ TEST(SlotToolProgram, SetRefusesBadArgumentsAndChangesNothing)
 
 TEST(SlotToolProgram, SetWritesInPlaceOrIntoAnotherFile)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path slot = folder / "slot.save";
     std::filesystem::copy_file(NewGame, slot);
     const std::filesystem::path other = folder / "other.save";

@@ -135,7 +135,7 @@ std::vector<BadInput> badInputs()
 
 TEST(SlotToolImport, RefusesEachBadInputNamingWhatIsWrong)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path target = folder / "slot.save";
     for (const BadInput& input : badInputs())
     {
@@ -156,7 +156,7 @@ TEST(SlotToolImport, RefusesEachBadInputNamingWhatIsWrong)
 
 TEST(SlotToolImport, ReportsEveryProblemOnItsOwnLineAndKeepsTheTarget)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const std::filesystem::path json = folder / "slot.json";
     writeFile(json, changed(
                         [](Json& d)

@@ -9,22 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ScratchFolder::ScratchFolder()
-{
-    char pattern[] = "/tmp/velmorraSlotTests.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-    {
-        throw std::runtime_error("cannot create a scratch folder under /tmp");
-    }
-    root = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-}
-
 std::string fileBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -48,7 +32,7 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
 
 const std::filesystem::path& scratchDataHome()
 {
-    static const ScratchFolder dataHome;
+    static const TempFolder dataHome;
     return dataHome.path();
 }
 
@@ -59,7 +43,7 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
     const std::filesystem::path program = SLOT_TOOL_PROGRAM;
     const std::string defaultDataHome = "XDG_DATA_HOME=" + scratchDataHome().string();
     // Files rather than pipes: nothing can block however much either side writes.
-    const ScratchFolder streams;
+    const TempFolder streams;
     writeFile(streams / "in", input);
     const std::filesystem::path outPath = streams / "out";
     const std::filesystem::path errPath = streams / "err";

@@ -88,7 +88,7 @@ TEST(SlotJson, EdgeRecordsComeBackExactly)
              slot.scoreAndCoinsInfos = std::string("a\0b\"\\", 5);
          }},
     };
-    const ScratchFolder folder;
+    const TempFolder folder;
     for (const EdgeRecord& record : records)
     {
         SCOPED_TRACE(record.name);
@@ -136,7 +136,7 @@ TEST(SlotJson, DocumentedFormsOfTheSpecialValues)
 // goes through JSON and is written back to the very same bytes.
 TEST(SlotJson, EveryReadableCorpusSlotComesBackByteForByte)
 {
-    const ScratchFolder folder;
+    const TempFolder folder;
     std::size_t readable = 0;
     for (const char* root : {SLOT_SAMPLES_DIR, SLOT_FUZZ_DIR})
     {

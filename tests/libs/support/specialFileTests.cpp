@@ -1,5 +1,6 @@
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
+#include "tempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,8 @@ bool returnsWithoutWaiting(const fs::path& fifo, const std::function<void()>& wo
 class SpecialFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/specialFileTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_TRUE(errorLog.open((folder / "error.log").string()));
-    }
-    void TearDown() override
-    {
-        errorLog.close();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { ASSERT_TRUE(errorLog.open((folder / "error.log").string())); }
+    void TearDown() override { errorLog.close(); }
 
     std::string lastLogEntry() const
     {
@@ -81,7 +72,8 @@ protected:
             0);
     }
 
-    fs::path folder;
+    const TempFolder scratch{"specialFileTest"};
+    const fs::path folder = scratch.path();
     LogFile errorLog;
     int socketDescriptor = -1;
 };
