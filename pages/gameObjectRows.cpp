@@ -18,7 +18,7 @@ constexpr bool inRowOrder()
     }
     return true;
 }
-static_assert(inRowOrder(), "specOf() finds a row's entry by its index");
+static_assert(inRowOrder(), "entryOf() finds a row's entry by its index");
 
 // `former` is the value the field showed: a NaN read over a NaN of the same
 // sign keeps its payload bits, so an unedited field reads back exactly.
@@ -54,20 +54,21 @@ template <class Number> std::string showAs(DisplayRule rule, Number value)
 }
 } // namespace
 
-std::string showRow(const GameObjectRowSpec& spec, const GameSlotData& slot)
+std::string showRow(const GameObjectRowEntry& entry, const GameSlotData& slot)
 {
-    return std::visit([&](auto member) { return showAs(spec.display, slot.*member); }, spec.member);
+    return std::visit([&](auto member) { return showAs(entry.display, slot.*member); },
+                      entry.member);
 }
 
-void readRow(const GameObjectRowSpec& spec, const std::string& text, GameSlotData& slot)
+void readRow(const GameObjectRowEntry& entry, const std::string& text, GameSlotData& slot)
 {
     std::visit(
         [&](auto member)
         {
             using Number = std::remove_reference_t<decltype(slot.*member)>;
-            slot.*member = readAs<Number>(spec.reading, text, slot.*member);
+            slot.*member = readAs<Number>(entry.reading, text, slot.*member);
         },
-        spec.member);
+        entry.member);
 }
 
 std::string gameObjectRowName(std::size_t row)

@@ -44,7 +44,7 @@ enum class DisplayRule
 using GameObjectMember = std::variant<std::uint32_t GameSlotData::*, std::int32_t GameSlotData::*,
                                       double GameSlotData::*, unsigned long long GameSlotData::*>;
 
-struct GameObjectRowSpec
+struct GameObjectRowEntry
 {
     GameObjectRow row;
     // The member's name, for messages.
@@ -56,7 +56,7 @@ struct GameObjectRowSpec
     DisplayRule display;
 };
 
-inline constexpr std::array<GameObjectRowSpec, 9> GameObjectRows = {{
+inline constexpr std::array<GameObjectRowEntry, 9> GameObjectRows = {{
     {GameObjectRow::CampaignType, "campaignType", &GameSlotData::campaignType,
      ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
     {GameObjectRow::ObjectValue1, "objectValue1", &GameSlotData::objectValue1,
@@ -85,18 +85,18 @@ constexpr std::size_t indexOf(GameObjectRow row)
 }
 
 // The table is in row order, so a row's entry is found by its index.
-constexpr const GameObjectRowSpec& specOf(GameObjectRow row)
+constexpr const GameObjectRowEntry& entryOf(GameObjectRow row)
 {
     return GameObjectRows[indexOf(row)];
 }
 
 // The text that the row's field shows for `slot`.
-std::string showRow(const GameObjectRowSpec& spec, const GameSlotData& slot);
+std::string showRow(const GameObjectRowEntry& entry, const GameSlotData& slot);
 
 // Reads `text` by the row's reading rule into its member of `slot`. Throws
 // what the number rules throw (std::invalid_argument, std::out_of_range).
 // A signed member takes "-3" and "4294967293" alike as -3.
-void readRow(const GameObjectRowSpec& spec, const std::string& text, GameSlotData& slot);
+void readRow(const GameObjectRowEntry& entry, const std::string& text, GameSlotData& slot);
 
 // "Game objects row 2 (skillLevel)"; a row index past the table is
 // "(no such field)".

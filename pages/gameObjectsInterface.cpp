@@ -65,12 +65,12 @@ void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
 {
     eraseTextCtrlContent();
     // A page built from fewer texts lacks the last rows; they are not shown.
-    for (const GameObjectRowSpec& spec : GameObjectRows)
+    for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        const std::size_t row = indexOf(spec.row);
+        const std::size_t row = indexOf(entry.row);
         if (row < textCtrls.size() && textCtrls[row] != nullptr)
         {
-            *textCtrls[row] << toWide(showRow(spec, slot));
+            *textCtrls[row] << toWide(showRow(entry, slot));
         }
     }
     shown.rememberAll();
@@ -78,10 +78,10 @@ void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
 
 void GameObjectsInterface::checkTextCtrl(GameSlotData& slot) const
 {
-    for (const GameObjectRowSpec& spec : GameObjectRows)
+    for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        const wxTextCtrl* textCtrl = filledRow(textCtrls, indexOf(spec.row));
-        readRow(spec, toNarrow(textCtrl->GetValue()), slot);
+        const wxTextCtrl* textCtrl = filledRow(textCtrls, indexOf(entry.row));
+        readRow(entry, toNarrow(textCtrl->GetValue()), slot);
     }
 }
 
@@ -108,9 +108,9 @@ FieldVerdict GameObjectsInterface::verdictOf(std::size_t row) const
     {
         return {};
     }
-    const GameObjectRowSpec& spec = GameObjectRows[row];
+    const GameObjectRowEntry& entry = GameObjectRows[row];
     const wxTextCtrl* textCtrl = textCtrls[row];
-    return judgeField({spec.reading, EmptyFieldMessage, gameRangeOf(spec.name)},
+    return judgeField({entry.reading, EmptyFieldMessage, gameRangeOf(entry.name)},
                       toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
 }
 

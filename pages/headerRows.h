@@ -14,7 +14,7 @@ enum class HeaderRow : std::size_t
     ScoreAndCoins,
 };
 
-struct HeaderRowSpec
+struct HeaderRowEntry
 {
     HeaderRow row;
     // "<name> is empty, data is not valid."
@@ -22,7 +22,7 @@ struct HeaderRowSpec
     std::string GameSlotData::*member;
 };
 
-inline const std::array<HeaderRowSpec, 2> HeaderRows = {{
+inline const std::array<HeaderRowEntry, 2> HeaderRows = {{
     {HeaderRow::Campaign, "Header campaign and date", &GameSlotData::campaignInfos},
     {HeaderRow::ScoreAndCoins, "Header score and coin", &GameSlotData::scoreAndCoinsInfos},
 }};

@@ -55,12 +55,12 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
 void HeaderInterface::setTextCtrl(const GameSlotData& slot)
 {
     // Rows missing from a page built from fewer texts are skipped.
-    for (const HeaderRowSpec& spec : HeaderRows)
+    for (const HeaderRowEntry& entry : HeaderRows)
     {
-        const std::size_t row = indexOf(spec.row);
+        const std::size_t row = indexOf(entry.row);
         wxTextCtrl* textCtrl = row < textCtrls.size() ? textCtrls[row] : nullptr;
         clearIfNotEmpty(textCtrl);
-        appendIfNotEmpty(textCtrl, slot.*spec.member);
+        appendIfNotEmpty(textCtrl, slot.*entry.member);
     }
     shown.rememberAll();
 }
@@ -94,9 +94,9 @@ void HeaderInterface::checkTextCtrl(std::size_t row, const std::string& name,
 
 void HeaderInterface::checkTextCtrl(GameSlotData& slot) const
 {
-    for (const HeaderRowSpec& spec : HeaderRows)
+    for (const HeaderRowEntry& entry : HeaderRows)
     {
-        checkTextCtrl(indexOf(spec.row), spec.name, slot.*spec.member);
+        checkTextCtrl(indexOf(entry.row), entry.name, slot.*entry.member);
     }
 }
 

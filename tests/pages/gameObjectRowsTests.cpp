@@ -31,11 +31,11 @@ TEST(GameObjectRows, EveryRowReadsBackWhatItShowsAtTheEdges)
     for (const GameSlotData* shown : {&lowest, &highest})
     {
         GameSlotData read;
-        for (const GameObjectRowSpec& spec : GameObjectRows)
+        for (const GameObjectRowEntry& entry : GameObjectRows)
         {
-            SCOPED_TRACE(spec.name);
-            readRow(spec, showRow(spec, *shown), read);
-            EXPECT_EQ(showRow(spec, read), showRow(spec, *shown));
+            SCOPED_TRACE(entry.name);
+            readRow(entry, showRow(entry, *shown), read);
+            EXPECT_EQ(showRow(entry, read), showRow(entry, *shown));
         }
         EXPECT_EQ(read.campaignType, shown->campaignType);
         EXPECT_EQ(read.objectValue1, shown->objectValue1);
@@ -56,10 +56,10 @@ TEST(GameObjectRows, ShownTextFollowsTheDisplayRule)
     slot.objectValue1 = 18446744073709551615ull;
     slot.objectValue4 = 2.5;
     slot.rimCount = -1;
-    EXPECT_EQ(showRow(specOf(GameObjectRow::CampaignType), slot), "-1");
-    EXPECT_EQ(showRow(specOf(GameObjectRow::ObjectValue1), slot), "18446744073709551615");
-    EXPECT_EQ(showRow(specOf(GameObjectRow::ObjectValue4), slot), "2.500000");
-    EXPECT_EQ(showRow(specOf(GameObjectRow::RimCount), slot), "-1");
+    EXPECT_EQ(showRow(entryOf(GameObjectRow::CampaignType), slot), "-1");
+    EXPECT_EQ(showRow(entryOf(GameObjectRow::ObjectValue1), slot), "18446744073709551615");
+    EXPECT_EQ(showRow(entryOf(GameObjectRow::ObjectValue4), slot), "2.500000");
+    EXPECT_EQ(showRow(entryOf(GameObjectRow::RimCount), slot), "-1");
     EXPECT_EQ(gameObjectRowName(indexOf(GameObjectRow::SkillLevel)),
               "Game objects row 2 (skillLevel)");
     EXPECT_EQ(gameObjectRowName(9), "Game objects row 9 (no such field)");

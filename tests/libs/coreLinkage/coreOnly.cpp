@@ -21,9 +21,9 @@ int main(int argc, char** argv)
         std::ifstream in(argv[1], std::ios::in);
         GameSlotData slot;
         gameLoading::readDataFromFile(in, slot);
-        for (const GameObjectRowSpec& spec : GameObjectRows)
+        for (const GameObjectRowEntry& entry : GameObjectRows)
         {
-            std::cout << spec.name << " " << showRow(spec, slot) << "\n";
+            std::cout << entry.name << " " << showRow(entry, slot) << "\n";
         }
     }
     catch (const std::exception& error)
