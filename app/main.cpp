@@ -1,5 +1,6 @@
 #include "app/commandLine.h"
 #include "app/myApp.h"
+#include "app/toolkitDisplay.h"
 #include "saves/fileSizeSignal.h"
 #include "support/wideNarrow.h"
 
@@ -25,6 +26,13 @@ int main(int argc, char** argv)
     if (commandLine.exitStatus)
     {
         return *commandLine.exitStatus;
+    }
+    // Without a display the toolkit cannot start, and its own report of that
+    // needs a display too: say it here, before the application exists.
+    if (const auto failure = openToolkitDisplay(argv[0]))
+    {
+        std::cerr << *failure << std::endl;
+        return 1;
     }
     // A failed toolkit assertion must never interrupt a user's session.
     wxSetAssertHandler(nullptr);
