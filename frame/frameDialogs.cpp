@@ -78,8 +78,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     {
         const std::filesystem::path folder = backupsFolder();
         // So that the dialog opens there even before the first backup.
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
+        SlotBackups(folder).createFolder();
         wxFileDialog dialog(this, "Restore a backup", toWide(folder.string()), wxEmptyString,
                             SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK || !confirmUnsavedWork())

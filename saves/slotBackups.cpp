@@ -19,9 +19,13 @@ namespace
 // "2026-12-15_17-42-09": digits everywhere but at these places.
 constexpr const char* TimePattern = "dddd-dd-dd_dd-dd-dd";
 constexpr std::size_t TimeLength = 19;
-// Half-written backups of an interrupted process start with this; nothing
-// else in the folder does, so they can be told apart and removed.
-constexpr const char* IncompletePrefix = ".incomplete-";
+// Half-written backups are named this marker and mkstemp's six letters or
+// digits; no one else names files so, so a leftover of a killed process can
+// be removed without touching anything the user put in the folder.
+constexpr const char* IncompletePrefix = ".velmorra-backup-tmp.";
+constexpr std::size_t RandomLength = 6;
+// Folders made for the backups: nobody else lists or reads them.
+constexpr mode_t OwnerOnly = 0700;
 // An incomplete file this old cannot belong to a backup still being written.
 constexpr std::chrono::hours IncompleteAge(1);
 // Beyond this many backups within one second something is wrong.
@@ -100,14 +104,82 @@ SlotBackup parseBackupName(const std::string& name, const std::string& stem,
     return backup;
 }
 
+bool isIncompleteName(const std::string& name)
+{
+    const std::string prefix = IncompletePrefix;
+    if (name.size() != prefix.size() + RandomLength || name.compare(0, prefix.size(), prefix) != 0)
+    {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Creates every missing level of `folder` owner-only (whatever the umask);
+// levels that exist are left as they are.
+void createPrivateFolders(const std::filesystem::path& folder)
+{
+    std::filesystem::path level;
+    for (const std::filesystem::path& part : folder)
+    {
+        level /= part;
+        struct stat status;
+        if (::stat(level.c_str(), &status) == 0)
+        {
+            if (!S_ISDIR(status.st_mode))
+            {
+                throw BackupError("couldn't create the backups folder " + quoted(folder) + ": " +
+                                  quoted(level) + " is not a folder");
+            }
+            continue;
+        }
+        if (errno != ENOENT)
+        {
+            throw BackupError("couldn't reach the backups folder " + quoted(level) + ": " +
+                              reason(errno));
+        }
+        if (::mkdir(level.c_str(), OwnerOnly) != 0)
+        {
+            const int error = errno;
+            // Made by another process meanwhile: then it is theirs to set.
+            if (error == EEXIST && ::stat(level.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            {
+                continue;
+            }
+            throw BackupError("couldn't create the backups folder " + quoted(level) + ": " +
+                              reason(error));
+        }
+        // A umask that masks owner bits would leave a folder its owner cannot use.
+        if (::chmod(level.c_str(), OwnerOnly) != 0)
+        {
+            throw BackupError("couldn't make the backups folder " + quoted(level) +
+                              " owner-only: " + reason(errno));
+        }
+    }
+}
+
+// The backup is readable by no one who could not read the slot: its owner is
+// the saver, who could read the slot; the slot's group and others bits
+// apply only when the backup has the slot's group too, for another group is
+// another set of readers.
+mode_t backupMode(const struct stat& slot, gid_t backupGroup)
+{
+    const mode_t ownerReadWrite = S_IRUSR | S_IWUSR;
+    if (backupGroup != slot.st_gid)
+    {
+        return ownerReadWrite;
+    }
+    return ownerReadWrite | (slot.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+}
+
 std::pair<std::string, std::string> splitName(const std::string& slotName)
 {
     const std::filesystem::path name(slotName);
     return {name.stem().string(), name.extension().string()};
 }
 
-// Reads all of `file` (following links); the descriptor's mode goes to `mode`.
-std::string readWhole(const std::filesystem::path& file, mode_t& mode)
+// Reads all of `file` (following links); the file's status goes to `found`.
+std::string readWhole(const std::filesystem::path& file, struct stat& found)
 {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
@@ -126,7 +198,7 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
         ::close(descriptor);
         throw BackupError("couldn't back up " + quoted(file) + ": not a regular file");
     }
-    mode = status.st_mode;
+    found = status;
     std::string bytes;
     const int error = readToEnd(descriptor,
                                 [&](const char* data, std::size_t size)
@@ -147,7 +219,7 @@ std::string readWhole(const std::filesystem::path& file, mode_t& mode)
 // different, so that a fresh one is made.
 bool sameBytes(const std::filesystem::path& file, const std::string& bytes)
 {
-    mode_t ignored = 0;
+    struct stat ignored;
     try
     {
         return readWhole(file, ignored) == bytes;
@@ -176,12 +248,13 @@ void writeAll(int descriptor, const std::string& bytes, const std::filesystem::p
     }
 }
 
-// A new file in `folder` that holds `bytes`, flushed to disk, with `mode`.
-// Removed again if anything fails.
+// A new file in `folder` that holds `bytes`, flushed to disk, with the mode
+// backupMode gives for `slot`. Removed again if anything fails.
 class IncompleteBackup
 {
 public:
-    IncompleteBackup(const std::filesystem::path& folder, const std::string& bytes, mode_t mode)
+    IncompleteBackup(const std::filesystem::path& folder, const std::string& bytes,
+                     const struct stat& slot)
     {
         std::string pattern = (folder / (std::string(IncompletePrefix) + "XXXXXX")).string();
         const int descriptor = ::mkstemp(pattern.data());
@@ -194,7 +267,13 @@ public:
         try
         {
             writeAll(descriptor, bytes, path);
-            if (::fchmod(descriptor, mode) != 0)
+            struct stat made;
+            if (::fstat(descriptor, &made) != 0)
+            {
+                throw BackupError("couldn't look up the backup " + quoted(path) + ": " +
+                                  reason(errno));
+            }
+            if (::fchmod(descriptor, backupMode(slot, made.st_gid)) != 0)
             {
                 throw BackupError("couldn't set the permissions of the backup " + quoted(path) +
                                   ": " + reason(errno));
@@ -284,8 +363,7 @@ void removeOldIncomplete(const std::filesystem::path& folder)
     std::filesystem::directory_iterator entries(folder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
     {
-        const std::string name = entries->path().filename().string();
-        if (name.rfind(IncompletePrefix, 0) != 0)
+        if (!isIncompleteName(entries->path().filename().string()))
         {
             continue;
         }
@@ -322,6 +400,11 @@ std::string SlotBackups::backupName(const std::string& slotName, std::time_t whe
     const auto [stem, extension] = splitName(slotName);
     const std::string counter = sequence > 1 ? "-" + std::to_string(sequence) : "";
     return stem + "." + timeText(when) + counter + extension;
+}
+
+void SlotBackups::createFolder() const
+{
+    createPrivateFolders(backupFolder);
 }
 
 std::vector<SlotBackup> SlotBackups::list(const std::string& slotName) const
@@ -375,15 +458,10 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
         throw BackupError("couldn't back up " + quoted(file) + ": it names no file");
     }
     std::error_code error;
-    std::filesystem::create_directories(backupFolder, error);
-    if (error)
-    {
-        throw BackupError("couldn't create the backups folder " + quoted(backupFolder) + ": " +
-                          error.message());
-    }
+    createFolder();
 
-    mode_t mode = 0;
-    const std::string bytes = readWhole(file, mode);
+    struct stat slot;
+    const std::string bytes = readWhole(file, slot);
     const std::vector<SlotBackup> earlier = list(slotName);
     if (!earlier.empty() && sameBytes(earlier.front().path, bytes))
     {
@@ -391,8 +469,7 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     }
 
     removeOldIncomplete(backupFolder);
-    // The backup can be read by whoever could read the slot, and by no one else.
-    const IncompleteBackup incomplete(backupFolder, bytes, mode & 0666);
+    const IncompleteBackup incomplete(backupFolder, bytes, slot);
     const std::time_t now = std::time(nullptr);
     // After a prune within the same second, a free low number would sort the
     // new backup below older ones: count on from the highest one in use.

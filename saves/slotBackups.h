@@ -49,6 +49,10 @@ public:
 
     const std::filesystem::path& folder() const { return backupFolder; }
 
+    // Creates the folder and its missing parents, owner-only; the folders
+    // that exist are left as they are. Throws BackupError.
+    void createFolder() const;
+
     // The backups of the slot file named `slotName` (a file name such as
     // "gameInProgress.save", without folder), newest first. A missing folder
     // has none. Throws BackupError when the folder cannot be read.

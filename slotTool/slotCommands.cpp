@@ -183,9 +183,10 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         }
         chosen = found.front().path;
     }
-    else if (!chosen.has_parent_path() && !std::filesystem::exists(chosen))
+    else if (backup.find('/') == std::string::npos)
     {
-        // A bare name, as `backups` lists them, is looked for in the backups folder.
+        // A name without a slash is a backup, as `backups` lists them, never
+        // a file of the working folder ("./NAME" is one).
         chosen = backups.folder() / chosen;
     }
     // Read and checked like any slot, so that a damaged backup replaces nothing.

@@ -11,6 +11,7 @@
 #include <wx/infobar.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -33,8 +34,8 @@ void gameWrites(const fs::path& file, const std::string& bytes)
 class ExpectRestoreDialog : public ExpectFilePath
 {
 public:
-    ExpectRestoreDialog(const fs::path& folder, const fs::path& choice)
-        : ExpectFilePath(toWide(choice.string())), folder(folder)
+    ExpectRestoreDialog(const fs::path& folder, const fs::path& choice, int id = wxID_OK)
+        : ExpectFilePath(toWide(choice.string()), id), folder(folder)
     {
     }
 
@@ -211,6 +212,19 @@ TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(readBytes(backups.front().path), badEdit);
     EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+}
+
+// Before any backup, the dialog's folder is made, owner-only as the
+// preference folder, so that no one else can read the backups to come.
+TEST_F(NeverLoseTest, TheRestoreDialogMakesTheBackupsFolderOwnerOnly)
+{
+    const mode_t formerMask = ::umask(022);
+    wxTEST_DIALOG(choose(RestoreBackupId),
+                  ExpectRestoreDialog(backupsFolder(), backupsFolder() / "none.save", wxID_CANCEL));
+    ::umask(formerMask);
+    struct stat status;
+    ASSERT_EQ(::stat(backupsFolder().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
 }
 
 TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)

@@ -4,6 +4,9 @@
 #include "saves/slotBackups.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +157,99 @@ TEST_F(SlotBackupsTest, BackupIsReadableByWhoeverCouldReadTheSlot)
         writeBytes(slotFile, "mode " + std::to_string(mode));
         ASSERT_EQ(::chmod(slotFile.c_str(), mode), 0);
         EXPECT_EQ(permissionsOf(backups.keep(slotFile)), mode);
+    }
+}
+
+// The folders are made owner-only whatever the umask, as the editor makes
+// its preference folder, so that nobody else can list or read the backups.
+TEST_F(SlotBackupsTest, FoldersItMakesAreOwnerOnly)
+{
+    writeBytes(slotFile, "private");
+    const mode_t formerMask = ::umask(022);
+    const SlotBackups deep(folder / "data" / "maker" / BackupsDirectory);
+    deep.keep(slotFile);
+    ::umask(formerMask);
+    for (const fs::path& level : {folder / "data", folder / "data" / "maker", deep.folder()})
+    {
+        EXPECT_EQ(permissionsOf(level), 0700u) << level;
+    }
+}
+
+// Another group than the slot's would be a new set of readers: the backup is
+// then its owner's alone.
+TEST_F(SlotBackupsTest, ABackupInAnotherGroupIsTheOwnersAlone)
+{
+    const gid_t own = ::getegid();
+    gid_t other = own == 0 ? 1 : 0;
+    if (::geteuid() != 0)
+    {
+        std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
+        groups.resize(
+            static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+        const auto found =
+            std::find_if(groups.begin(), groups.end(), [&](gid_t group) { return group != own; });
+        if (found == groups.end())
+        {
+            GTEST_SKIP() << "needs a second group or root to give the slot another group";
+        }
+        other = *found;
+    }
+    const struct
+    {
+        mode_t slotMode;
+        gid_t slotGroup;
+        mode_t backupMode;
+    } cases[] = {
+        {0640, other, 0600}, {0644, other, 0600}, {0660, other, 0600},
+        {0640, own, 0640},   {0644, own, 0644},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.slotMode) + " group " + std::to_string(c.slotGroup));
+        writeBytes(slotFile, "mode " + std::to_string(c.slotMode) + std::to_string(c.slotGroup));
+        ASSERT_EQ(::chown(slotFile.c_str(), static_cast<uid_t>(-1), c.slotGroup), 0);
+        ASSERT_EQ(::chmod(slotFile.c_str(), c.slotMode), 0);
+        const fs::path backup = backups.keep(slotFile);
+        struct stat status;
+        ASSERT_EQ(::stat(backup.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.backupMode) << "group " << status.st_gid;
+    }
+}
+
+// Only what this program certainly made is removed from the backups
+// folder: a half-written backup of its own, an hour old.
+TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
+{
+    fs::create_directories(backups.folder());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const struct
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".incomplete-thesis.txt", true, false},
+        {".incomplete-abcdef", true, false},
+        {".velmorra-backup-tmp.thesis.txt", true, false},
+        {".velmorra-backup-tmp.abc", true, false},
+        {".velmorra-backup-tmp.a1B2c3", false, false},
+        {".velmorra-backup-tmp.a1B2c4", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        writeBytes(backups.folder() / c.name, "user's own");
+        if (c.old)
+        {
+            fs::last_write_time(backups.folder() / c.name, old);
+        }
+    }
+    writeBytes(slotFile, "slot");
+    const fs::path backup = backups.keep(slotFile);
+    for (const auto& c : cases)
+    {
+        const fs::path leftover = backup.parent_path() / c.name;
+        EXPECT_EQ(fs::exists(backups.folder() / c.name) || fs::exists(leftover), !c.removed)
+            << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "programRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -122,6 +123,53 @@ TEST_F(SlotToolBackups, RestorePutsTheNewestBackBackingUpTheCurrentFile)
     const std::string name = std::filesystem::path(backups.front()).filename().string();
     ASSERT_EQ(run({"restore", slot.string(), name}).status, 0);
     EXPECT_EQ(fileBytes(slot), edited);
+}
+
+// Run before the editor ever ran, velmorra-slot makes the preference
+// folders as the editor does: owner-only, so no one else reads the backups.
+TEST_F(SlotToolBackups, MakesThePreferenceFoldersOwnerOnly)
+{
+    const ProgramRun set = run({"set", slot.string(), "skillLevel=2"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    for (const std::filesystem::path& level :
+         {folder / "data", folder / "data/Quillstead", folder / "data/Quillstead/Velmorra",
+          backupsFolder()})
+    {
+        struct stat status;
+        ASSERT_EQ(::stat(level.c_str(), &status), 0) << level;
+        EXPECT_EQ(status.st_mode & 07777, 0700u) << level;
+    }
+}
+
+// A name without a slash is a backup, even when the working folder holds a
+// file of that name; a path is that file.
+TEST_F(SlotToolBackups, RestoreTakesABareNameAsABackupAndAPathAsAPath)
+{
+    ASSERT_EQ(run({"set", slot.string(), "skillLevel=2"}).status, 0);
+    const std::string backup = lines(run({"backups", slot.string()}).out).at(0);
+    const std::string name = std::filesystem::path(backup).filename().string();
+    const std::filesystem::path working = folder / "working";
+    std::filesystem::create_directory(working);
+    ASSERT_EQ(runSlotTool({"set", NewGame, "objectValue3=77", "-o", (working / name).string()}, "",
+                          {}, environment)
+                  .status,
+              0);
+    const struct
+    {
+        std::string argument;
+        std::string expected;
+    } cases[] = {
+        {name, fileBytes(backup)},
+        {"./" + name, fileBytes(working / name)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.argument);
+        const ProgramRun restored =
+            runSlotTool({"restore", slot.string(), c.argument}, "", working, environment);
+        ASSERT_EQ(restored.status, 0) << restored.err;
+        EXPECT_EQ(fileBytes(slot), c.expected);
+    }
 }
 
 TEST_F(SlotToolBackups, BackupsFolderOptionAndFailures)
