@@ -4,11 +4,11 @@
 // the same keystroke in a field that checks nothing.
 #include "benchSupport.h"
 
+#include "fields/fieldVerdict.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
 #include "pages/bagBonusesInterface.h"
 #include "pages/fieldLook.h"
-#include "pages/fieldVerdict.h"
 #include "pages/gameObjectsInterface.h"
 #include "pages/headersInterface.h"
 #include "support/logFile.h"

@@ -3,8 +3,8 @@
 // is dropped.
 #include "frame/myFrame.h"
 
+#include "fields/fieldVerdict.h"
 #include "gameSave/gameSaving.h"
-#include "pages/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
 #include <wx/msgdlg.h>

@@ -1,9 +1,9 @@
 #include "pages/bagBonusesInterface.h"
 
+#include "fields/fieldVerdict.h"
+#include "fields/numberRules.h"
 #include "gameSave/gameSlotData.h"
 #include "pages/fieldLook.h"
-#include "pages/fieldVerdict.h"
-#include "pages/numberRules.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"

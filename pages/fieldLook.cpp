@@ -1,7 +1,7 @@
 #include "pages/fieldLook.h"
 
-#include "pages/colourContrast.h"
-#include "pages/fieldVerdict.h"
+#include "fields/colourContrast.h"
+#include "fields/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
 #include <wx/font.h>

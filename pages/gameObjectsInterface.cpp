@@ -1,8 +1,8 @@
 #include "pages/gameObjectsInterface.h"
 
+#include "fields/fieldVerdict.h"
+#include "fields/gameRanges.h"
 #include "pages/fieldLook.h"
-#include "pages/fieldVerdict.h"
-#include "pages/gameRanges.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/gameObjectRows.h"
+#include "fields/gameObjectRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "pages/headersInterface.h"
 
+#include "fields/fieldVerdict.h"
 #include "pages/fieldLook.h"
-#include "pages/fieldVerdict.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
 #include "support/wideNarrow.h"

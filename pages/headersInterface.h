@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/headerRows.h"
+#include "fields/headerRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>

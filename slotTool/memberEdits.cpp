@@ -1,8 +1,8 @@
 #include "slotTool/memberEdits.h"
 
+#include "fields/numberRules.h"
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
-#include "pages/numberRules.h"
 #include "slotTool/toolErrors.h"
 
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // what "Check current save" would log, in a light and in a dark theme.
 #include "frameFixture.h"
 
-#include "pages/colourContrast.h"
+#include "fields/colourContrast.h"
+#include "fields/fieldVerdict.h"
 #include "pages/fieldLook.h"
-#include "pages/fieldVerdict.h"
 #include "support/wideNarrow.h"
 
 #include <wx/font.h>

@@ -1,9 +1,9 @@
 // A program built from the core libraries alone (the slot format, the number
 // rules and the rows of the game objects page), as a command-line tool would
 // use them: reads a slot file and shows its game objects rows.
+#include "fields/gameObjectRows.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
-#include "pages/gameObjectRows.h"
 
 #include <exception>
 #include <fstream>

@@ -1,7 +1,7 @@
-#include "pages/fieldVerdict.h"
+#include "fields/fieldVerdict.h"
 
-#include "pages/gameRanges.h"
-#include "pages/numberRules.h"
+#include "fields/gameRanges.h"
+#include "fields/numberRules.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "pages/colourContrast.h"
+#include "fields/colourContrast.h"
 
 #include <algorithm>
 #include <cmath>

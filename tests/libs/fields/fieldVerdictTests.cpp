@@ -1,5 +1,5 @@
-#include "pages/fieldVerdict.h"
-#include "pages/gameRanges.h"
+#include "fields/fieldVerdict.h"
+#include "fields/gameRanges.h"
 
 #include <gtest/gtest.h>
 #include <limits>

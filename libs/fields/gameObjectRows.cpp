@@ -1,6 +1,6 @@
-#include "pages/gameObjectRows.h"
+#include "fields/gameObjectRows.h"
 
-#include "pages/numberRules.h"
+#include "fields/numberRules.h"
 
 #include <stdexcept>
 #include <type_traits>

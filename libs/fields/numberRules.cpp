@@ -1,4 +1,4 @@
-#include "pages/numberRules.h"
+#include "fields/numberRules.h"
 
 #include <charconv>
 #include <cmath>

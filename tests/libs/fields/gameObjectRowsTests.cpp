@@ -1,4 +1,4 @@
-#include "pages/gameObjectRows.h"
+#include "fields/gameObjectRows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "fields/fieldVerdict.h"
 #include "gameSave/gameSlotData.h"
-#include "pages/fieldVerdict.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "pages/gameRanges.h"
+#include "fields/gameRanges.h"
 
 const GameRange* gameRangeOf(std::string_view member)
 {
