@@ -1,6 +1,7 @@
 #include "app/myApp.h"
 
 #include "app/appStartData.h"
+#include "app/firstShow.h"
 #include "app/fontWarmUp.h"
 #include "frame/myFrame.h"
 
@@ -27,6 +28,9 @@ bool MyApp::OnInit()
     startFontConfigurationLoading();
     auto* frame = new MyFrame(*startData);
     frame->Centre(wxBOTH);
+    // Under a window manager, the first showing would otherwise lay the
+    // window out at one pixel and lose its position (see firstShow.h).
+    giveSizeBeforeFirstShow(*frame);
     frame->Show(true);
     if (slotPath)
     {

@@ -21,6 +21,7 @@ screenshot_packages=(
 check_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip imagemagick
+    openbox
     clang libclang-rt-dev
     clang-format clang-tidy cmake-format
     dpkg-dev file lintian devscripts
