@@ -1,11 +1,13 @@
 #include "programRun.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +38,13 @@ const std::filesystem::path& scratchDataHome()
     return dataHome.path();
 }
 
-ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input,
-                       const std::filesystem::path& folder,
-                       const std::vector<std::string>& environment)
+namespace
+{
+constexpr unsigned DefaultTimeLimitSeconds = 300;
+
+ProgramRun runWithin(unsigned seconds, const std::vector<std::string>& arguments,
+                     const std::string& input, const std::filesystem::path& folder,
+                     const std::vector<std::string>& environment)
 {
     const std::filesystem::path program = SLOT_TOOL_PROGRAM;
     const std::string defaultDataHome = "XDG_DATA_HOME=" + scratchDataHome().string();
@@ -82,11 +88,16 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
         {
             ::putenv(const_cast<char*>(variable.c_str()));
         }
+        // A pending alarm survives exec: the program is ended by SIGALRM, which
+        // it does not catch, once its time is up.
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm(seconds);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     int waitStatus = 0;
-    while (::waitpid(child, &waitStatus, 0) < 0)
+    struct rusage usage = {};
+    while (::wait4(child, &waitStatus, 0, &usage) < 0)
     {
         if (errno != EINTR)
         {
@@ -95,7 +106,25 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
     }
     ProgramRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+    run.timedOut = WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGALRM;
+    // Linux gives ru_maxrss in kibibytes.
+    run.peakMemoryKiB = usage.ru_maxrss;
     run.out = fileBytes(outPath);
     run.err = fileBytes(errPath);
     return run;
+}
+} // namespace
+
+ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input,
+                       const std::filesystem::path& folder,
+                       const std::vector<std::string>& environment)
+{
+    return runWithin(DefaultTimeLimitSeconds, arguments, input, folder, environment);
+}
+
+ProgramRun runSlotToolWithin(unsigned seconds, const std::vector<std::string>& arguments,
+                             const std::string& input, const std::filesystem::path& folder,
+                             const std::vector<std::string>& environment)
+{
+    return runWithin(seconds, arguments, input, folder, environment);
 }

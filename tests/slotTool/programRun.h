@@ -18,6 +18,8 @@ struct ProgramRun
     int status = -1; // the exit code; -1 when the program did not exit normally
     std::string out;
     std::string err;
+    bool timedOut = false;  // killed at the end of its time limit
+    long peakMemoryKiB = 0; // the largest resident set size the process reached
 };
 
 // Runs the velmorra-slot program as a process with `arguments`, `input` as its
@@ -25,6 +27,14 @@ struct ProgramRun
 // empty), with the environment variables `environment` ("NAME=value") added.
 // XDG_DATA_HOME is a scratch folder of this test process unless `environment`
 // sets it, so that backups never land in the user's preference folder.
+// A run is killed after five minutes, so that a program that waits forever
+// fails its test instead of hanging the suite.
 ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::string& input = "",
                        const std::filesystem::path& folder = {},
                        const std::vector<std::string>& environment = {});
+
+// The same, killed after `seconds`: for cases where waiting at all is the fault.
+ProgramRun runSlotToolWithin(unsigned seconds, const std::vector<std::string>& arguments,
+                             const std::string& input = "",
+                             const std::filesystem::path& folder = {},
+                             const std::vector<std::string>& environment = {});
