@@ -34,6 +34,19 @@ void report(const std::string& command, const std::string& message)
     std::cerr << ProgramName << ": " << command << ": " << message << '\n';
 }
 
+// The slot file a command writes. '-' stands for the standard output only
+// where JSON is written: a slot never goes there, and writing a file named '-'
+// instead would surprise; './-' names such a file.
+const std::string& slotTarget(const std::string& path)
+{
+    if (path == "-")
+    {
+        throw UsageError("'-' cannot name the slot file to write: a slot is not written to the "
+                         "standard output (to write a file named '-', give './-')");
+    }
+    return path;
+}
+
 // Runs the chosen command and turns its failures into a message on the
 // standard error and the exit code of their kind.
 int runReported(const std::string& command, const std::function<int()>& run)
@@ -126,9 +139,10 @@ int runProgram(int argc, char** argv)
     importer->callback(
         [&]
         {
-            run = [&] {
-                return slotCommands::importJson(arguments.file, arguments.output, backups(),
-                                                std::cerr);
+            run = [&]
+            {
+                return slotCommands::importJson(arguments.file, slotTarget(arguments.output),
+                                                backups(), std::cerr);
             };
         });
 
@@ -145,6 +159,7 @@ int runProgram(int argc, char** argv)
         {
             run = [&]
             {
+                slotTarget(arguments.output.empty() ? arguments.file : arguments.output);
                 return slotCommands::set(arguments.file, arguments.assignments, arguments.output,
                                          backups(), std::cerr);
             };
@@ -182,8 +197,10 @@ int runProgram(int argc, char** argv)
     restorer->callback(
         [&]
         {
-            run = [&] {
-                return slotCommands::restore(arguments.file, arguments.other, backups(), std::cerr);
+            run = [&]
+            {
+                return slotCommands::restore(slotTarget(arguments.file), arguments.other, backups(),
+                                             std::cerr);
             };
         });
 

@@ -7,13 +7,16 @@
 #include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
 #include "slotTool/toolErrors.h"
+#include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace slotIo
 {
@@ -22,6 +25,62 @@ namespace
 std::string systemReason()
 {
     return std::strerror(errno);
+}
+
+// Why a file of this type is not read or replaced, for messages that name it.
+std::string notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+    {
+        return "is a directory";
+    }
+    const char* kind = S_ISFIFO(mode)   ? "a FIFO"
+                       : S_ISSOCK(mode) ? "a socket"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                                        : "a special file";
+    return std::string("is ") + kind + ", not a regular file";
+}
+
+// A file that is there but is not a regular file.
+class NotRegularFileError : public FileAccessError
+{
+public:
+    explicit NotRegularFileError(mode_t mode) : FileAccessError(notRegularReason(mode)) {}
+};
+
+// Opens `path` for reading, provided it is a regular file. A FIFO would make
+// the open wait for a writer (and a device may never end): a look first
+// refuses them without opening, and also names a socket, which no open
+// reaches; the open itself does not wait (O_NONBLOCK), and the type is checked
+// again on the open descriptor, so a file swapped for a FIFO in between is
+// refused too. Throws NotRegularFileError, or FileAccessError when it cannot
+// be opened, with the reason, without the path.
+FileDescriptor openRegularFile(const std::string& path)
+{
+    struct stat seen = {};
+    if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+    {
+        throw NotRegularFileError(seen.st_mode);
+    }
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened = {};
+    if (!file.valid() || ::fstat(file.get(), &opened) != 0)
+    {
+        throw FileAccessError("cannot open: " + systemReason());
+    }
+    if (!S_ISREG(opened.st_mode))
+    {
+        throw NotRegularFileError(opened.st_mode);
+    }
+    // Reading a regular file never waits anyway; the flag goes so that the
+    // descriptor behaves as an ordinary one.
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        throw FileAccessError("cannot open: " + systemReason());
+    }
+    return file;
 }
 
 // Appends at most `maxBytes` + 1 bytes of `in` to `text`: one more than allowed
@@ -34,11 +93,71 @@ void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     }
 }
+
+// Writes all of `text` to `descriptor`. Returns 0 or the errno of the failure.
+int writeAll(int descriptor, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count < 0)
+        {
+            return errno;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return 0;
+}
+
+// Writes `text` into the FIFO or character device `path` (of type `mode`) as
+// a stream, as a shell's redirection does: a FIFO's open waits for a reader
+// there too; a device's does not (a serial line would wait for its carrier).
+// Whatever else the name holds once open is left as it is.
+void writeIntoStream(const std::string& path, mode_t mode, const std::string& text)
+{
+    const int wait = S_ISFIFO(mode) ? 0 : O_NONBLOCK;
+    FileDescriptor out(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait));
+    struct stat opened = {};
+    if (!out.valid() || ::fstat(out.get(), &opened) != 0)
+    {
+        throw FileAccessError("cannot open " + quoted(path) + ": " + systemReason());
+    }
+    if (!S_ISFIFO(opened.st_mode) && !S_ISCHR(opened.st_mode))
+    {
+        throw FileAccessError(quoted(path) +
+                              " was replaced while it was being opened; nothing was written");
+    }
+    const int flags = ::fcntl(out.get(), F_GETFL);
+    int failure = (flags < 0 || ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+                      ? errno
+                      : writeAll(out.get(), text);
+    if (::close(out.release()) != 0 && failure == 0)
+    {
+        failure = errno;
+    }
+    if (failure != 0)
+    {
+        throw FileAccessError("cannot write to " + quoted(path) + ": " + std::strerror(failure));
+    }
+}
 } // namespace
 
 void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {
-    std::ifstream in(path, std::ios::in);
+    const FileDescriptor file = openRegularFile(path.string());
+    // The slot reader takes a file stream. Opened through /proc/self/fd it is
+    // the very file checked above, whatever the name points to by now; only
+    // where /proc is missing is the name opened again.
+    std::ifstream in("/proc/self/fd/" + std::to_string(file.get()), std::ios::in);
+    if (!in.is_open())
+    {
+        in.open(path, std::ios::in);
+    }
     if (!in)
     {
         throw FileAccessError("cannot open: " + systemReason());
@@ -49,12 +168,6 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
     }
     catch (const std::runtime_error& error)
     {
-        // A folder opens like a file and then reads as an empty one; say what it is.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored))
-        {
-            throw FileAccessError("is a directory");
-        }
         throw SlotFormatError(error.what());
     }
 }
@@ -96,15 +209,29 @@ std::string readText(const std::string& path, std::size_t maxBytes)
     }
     else
     {
-        std::ifstream in(path, std::ios::in | std::ios::binary);
-        if (!in)
+        FileDescriptor file;
+        try
         {
-            throw FileAccessError("cannot open " + quoted(path) + ": " + systemReason());
+            file = openRegularFile(path);
         }
-        readBounded(in, text, maxBytes);
-        if (in.bad())
+        catch (const NotRegularFileError& error)
         {
-            throw FileAccessError("cannot read " + quoted(path) + ": " + systemReason());
+            throw FileAccessError(quoted(path) + ": " + error.what() +
+                                  " (a stream is read as '-', the standard input)");
+        }
+        catch (const FileAccessError& error)
+        {
+            throw FileAccessError(quoted(path) + ": " + error.what());
+        }
+        const int failure = readToEnd(file.get(),
+                                      [&](const char* data, std::size_t size)
+                                      {
+                                          text.append(data, size);
+                                          return text.size() <= maxBytes;
+                                      });
+        if (failure != 0)
+        {
+            throw FileAccessError("cannot read " + quoted(path) + ": " + std::strerror(failure));
         }
     }
     if (text.size() > maxBytes)
@@ -126,6 +253,20 @@ void writeText(const std::string& path, const std::string& text)
             throw FileAccessError("cannot write to the standard output: " + systemReason());
         }
         return;
+    }
+    // A FIFO or a character device (/dev/null, a terminal) takes the text as a
+    // stream; replacing it would put a plain file in its place. Other files
+    // that are not regular files are refused. The look follows links.
+    struct stat seen = {};
+    if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+    {
+        if (S_ISFIFO(seen.st_mode) || S_ISCHR(seen.st_mode))
+        {
+            writeIntoStream(path, seen.st_mode, text);
+            return;
+        }
+        throw FileAccessError(quoted(path) + " " + notRegularReason(seen.st_mode) +
+                              "; JSON is written to a regular file, a FIFO or a character device");
     }
     // A link stays a link: the file it names gets the new content.
     std::filesystem::path target = path;

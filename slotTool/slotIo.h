@@ -11,7 +11,8 @@ class SlotBackups;
 namespace slotIo
 {
 // Reads the slot file `path` into `slot` (unchanged on failure). Throws
-// FileAccessError when the file cannot be opened or is a directory, and
+// FileAccessError when the file cannot be opened or is not a regular file (a
+// folder, FIFO, socket or device, refused without waiting on it), and
 // SlotFormatError with the reader's reason when it is not a valid slot; the
 // messages leave the path to the caller.
 void readSlot(const std::filesystem::path& path, GameSlotData& slot);
@@ -27,11 +28,13 @@ std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem:
                                 const SlotBackups& backups, std::vector<std::string>& notes);
 
 // The whole content of `path`, or of the standard input for "-". Throws
-// FileAccessError, also for a file larger than `maxBytes`.
+// FileAccessError, also for a file larger than `maxBytes` and for a named file
+// that is not a regular file (a stream is read through "-").
 std::string readText(const std::string& path, std::size_t maxBytes);
 
-// Writes `text` to the standard output for "-", otherwise to the file `path`,
+// Writes `text` to the standard output for "-", into `path` as a stream when
+// it is a FIFO or a character device, otherwise to the regular file `path`,
 // which is replaced only once the new content is complete on disk. Throws
-// FileAccessError.
+// FileAccessError, also for a block device, a socket or a folder.
 void writeText(const std::string& path, const std::string& text);
 } // namespace slotIo

@@ -136,7 +136,8 @@ TEST(SlotToolProgram, ReadFailuresNameTheFileAndExitWithThree)
         {{"diff", InProgress, folder.path().string()},
          "velmorra-slot: diff: '" + folder.path().string() + "': is a directory"},
         {{"set", missing, "skillLevel=1"}, "velmorra-slot: set: '" + missing + "': cannot open"},
-        {{"import", missing, "-o", damaged}, "velmorra-slot: import: cannot open '" + missing},
+        {{"import", missing, "-o", damaged},
+         "velmorra-slot: import: '" + missing + "': cannot open: No such file"},
         {{"export", InProgress, "-o", (folder / "no/such/folder.json").string()},
          "velmorra-slot: export: "},
     };
