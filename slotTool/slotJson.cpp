@@ -3,6 +3,7 @@
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,15 @@ namespace slotJson
 {
 namespace
 {
+// A slot's document is an object of 13 members, the deepest value three
+// levels down (a header string's bytes), and holds fewer than 10,000 values
+// (the 1024 counters and two strings of 4096 bytes each given as numbers).
+// Parsing stops past these bounds, far above what a slot needs, so that no
+// input makes the parser build millions of values.
+constexpr int MaxDepth = 32;
+constexpr std::size_t MaxValues = 65536;
+constexpr std::size_t SlotDocumentValues = 10000;
+
 const char* const BitsKey = "bits";
 const char* const BytesKey = "bytes";
 // "0x" and the 16 hexadecimal digits of a 64-bit pattern.
@@ -405,12 +415,42 @@ Json parse(const std::string& text)
     std::vector<std::set<std::string>> openObjects;
     std::vector<std::string> duplicates;
     std::string lastKey;
-    const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed)
+    std::size_t values = 0;
+    const auto where = [&] { return lastKey.empty() ? std::string() : quotedKey(lastKey) + ": "; };
+    // Counted as the parser meets them, before the value is built: the
+    // callback runs ahead of the allocation for arrays and objects, and before
+    // a scalar joins its parent, so that no more than the bounds are ever held.
+    const auto count = [&]
+    {
+        if (++values > MaxValues)
+        {
+            throw DocumentError({where() + "more than " + std::to_string(MaxValues) +
+                                 " values in the document (a slot's has fewer than " +
+                                 std::to_string(SlotDocumentValues) + ")"});
+        }
+    };
+    const auto open = [&](int depth)
+    {
+        if (depth >= MaxDepth)
+        {
+            throw DocumentError({where() + "arrays and objects nested deeper than " +
+                                 std::to_string(MaxDepth) + " levels (a slot's document needs 3)"});
+        }
+        count();
+    };
+    const Json::parser_callback_t watch = [&](int depth, Json::parse_event_t event, Json& parsed)
     {
         switch (event)
         {
         case Json::parse_event_t::object_start:
+            open(depth);
             openObjects.emplace_back();
+            break;
+        case Json::parse_event_t::array_start:
+            open(depth);
+            break;
+        case Json::parse_event_t::value:
+            count();
             break;
         case Json::parse_event_t::object_end:
             openObjects.pop_back();
@@ -449,6 +489,19 @@ Json parse(const std::string& text)
         const std::string what = tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
         throw DocumentError({(lastKey.empty() ? std::string() : quotedKey(lastKey) + ": ") + what +
                              " (out of range of a double)"});
+    }
+    // The parser takes a NUL byte for the end of the text, so a document
+    // followed by a NUL and anything else would parse; any NUL is an error,
+    // since JSON allows none even inside a string.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    {
+        const std::size_t lineStart = text.rfind('\n', nul);
+        const std::size_t line =
+            1 + static_cast<std::size_t>(
+                    std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n'));
+        const std::size_t column = lineStart == std::string::npos ? nul + 1 : nul - lineStart;
+        throw DocumentError({"not valid JSON: a NUL byte at line " + std::to_string(line) +
+                             ", column " + std::to_string(column)});
     }
     if (!duplicates.empty())
     {

@@ -41,8 +41,11 @@ Json toJson(const GameSlotData& slot);
 void fromJson(const Json& document, GameSlotData& slot);
 
 // Parses JSON text. Throws DocumentError for text that is not JSON (with the
-// line and column the parser gives), for a key given twice in one object and
-// for a number too large for a double (naming the key being read).
+// line and column the parser gives; a NUL byte anywhere counts as such), for a
+// key given twice in one object, for a number too large for a double, and for
+// a document far larger than a slot's: arrays and objects nested more than 32
+// deep or more than 65536 values (these name the key being read). Those bounds
+// hold while parsing, so memory stays within a few times the text's size.
 Json parse(const std::string& text);
 
 // The text of one value as export writes it (no line breaks): shown by `show`

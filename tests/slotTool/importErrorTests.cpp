@@ -29,6 +29,17 @@ std::string changed(const std::function<void(Json&)>& change)
     return document.dump(2);
 }
 
+// {"bagBonuses": [0, 0, ...]} with `count` counters.
+std::string counters(std::size_t count)
+{
+    std::string text = R"({"bagBonuses": [0)";
+    for (std::size_t i = 1; i < count; ++i)
+    {
+        text += ",0";
+    }
+    return text + "]}";
+}
+
 std::vector<BadInput> badInputs()
 {
     const std::vector<std::string> keys = {
@@ -125,6 +136,18 @@ std::vector<BadInput> badInputs()
         {"an array",
          "[1, 2]",
          {"expected a JSON object with one key per slot member, found an array"}},
+        {"a NUL byte after a good document",
+         changed([](Json&) {}) + std::string(1, '\0') + R"({"skillLevel": 3})",
+         {"not valid JSON: a NUL byte at line "}},
+        {"a NUL byte after the document's line",
+         "{}\n" + std::string(1, '\0'),
+         {"not valid JSON: a NUL byte at line 2, column 1"}},
+        {"arrays nested 33 deep",
+         R"({"bagBonuses": )" + std::string(32, '[') + std::string(32, ']') + "}",
+         {"'bagBonuses': arrays and objects nested deeper than 32 levels"}},
+        {"more values than a slot's document can hold",
+         counters(65536),
+         {"'bagBonuses': more than 65536 values"}},
         {"invalid UTF-8 in a string",
          "{\"campaignInfos\": \"\xFF\"}",
          {"not valid JSON: parse error at line 1, column"}},

@@ -81,6 +81,14 @@ TEST(SlotJson, EdgeRecordsComeBackExactly)
              slot.campaignInfos = std::string("Caf\xE9 \xFF\xFE", 7);
              slot.scoreAndCoinsInfos = std::string("\xED\xA0\x80 surrogate", 13);
          }},
+        {"the most values a document holds: every counter, both strings as bytes, NaN bits",
+         [&](GameSlotData& slot)
+         {
+             slot.bagBonuses.assign(slotFormat::MaxCounters, 1u);
+             slot.campaignInfos.assign(slotFormat::MaxTextBytes, '\xFF');
+             slot.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes, '\xFE');
+             slot.objectValue4 = nanWithPayload;
+         }},
         {"UTF-8, control bytes and NUL",
          [](GameSlotData& slot)
          {
