@@ -1,5 +1,8 @@
 #include "appStartData.h"
 
+#include "fields/bagBonusRows.h"
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
 #include "support/wideNarrow.h"
 
 #include <iostream>
@@ -48,11 +51,12 @@ void AppStartData::loadTexts()
                   << std::flush;
         return;
     }
-    headersTexts.initializeTexts(logFiles.errorLog, textsDirectory + "savesEditorHeaders.txt", 2);
-    gameObjectsTexts.initializeTexts(logFiles.errorLog,
-                                     textsDirectory + "savesEditorGameObjects.txt", 9);
-    bagBonusesTexts.initializeTexts(logFiles.errorLog, textsDirectory + "savesEditorBagBonuses.txt",
-                                    6);
+    headersTexts.initializeTexts(logFiles.errorLog, textsDirectory + HeaderTextsFile,
+                                 HeaderRows.size());
+    gameObjectsTexts.initializeTexts(logFiles.errorLog, textsDirectory + GameObjectsTextsFile,
+                                     GameObjectRowCount);
+    bagBonusesTexts.initializeTexts(logFiles.errorLog, textsDirectory + BagBonusesTextsFile,
+                                    BagBonusRowCount);
 }
 
 std::string getCampaignLocaleTextsFile(const std::string& language, const std::string& fileName)

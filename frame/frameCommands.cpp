@@ -1,6 +1,8 @@
 // The "Set values" and "Checking" commands of the main window.
 #include "frame/myFrame.h"
 
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
 #include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
@@ -9,17 +11,23 @@
 #include <exception>
 #include <stdexcept>
 
-namespace
-{
-// The rim base is one above the first rim id, so that "No rim at all" writes -1.
-constexpr int RimBaseId = OneRimId;
-} // namespace
+// The row tables hold each preset's first command; the menu's fixed ids must agree.
+static_assert(entryOf(GameObjectRow::SkillLevel).firstPresetId == SkillEasyId);
+static_assert(entryOf(GameObjectRow::RacketSize).firstPresetId == SmallRacketId);
+static_assert(entryOf(GameObjectRow::RimCount).firstPresetId == NoRimId);
+static_assert(entryOf(GameObjectRow::CampaignType).firstPresetId == CampaignWithShopId);
+static_assert(presetOf(ThreeRimsId).value == 2 && presetOf(LargeRacketId).value == 2);
 
-void MyFrame::putPreset(GameObjectRow row, int value)
+void MyFrame::putPreset(int id)
 {
+    const Preset preset = presetOf(id);
     try
     {
-        gameObjectsPage.setValue(row, value);
+        if (preset.entry == nullptr)
+        {
+            throw std::logic_error("no preset has the command id " + std::to_string(id));
+        }
+        gameObjectsPage.setValue(preset.entry->row, static_cast<int>(preset.value));
     }
     catch (const std::exception& error)
     {
@@ -32,22 +40,22 @@ void MyFrame::putPreset(GameObjectRow row, int value)
 
 void MyFrame::bindSkillLevelMenu(wxCommandEvent& event)
 {
-    putPreset(GameObjectRow::SkillLevel, event.GetId() - SkillEasyId);
+    putPreset(event.GetId());
 }
 
 void MyFrame::bindRacketSize(wxCommandEvent& event)
 {
-    putPreset(GameObjectRow::RacketSize, event.GetId() - SmallRacketId);
+    putPreset(event.GetId());
 }
 
 void MyFrame::bindRimSize(wxCommandEvent& event)
 {
-    putPreset(GameObjectRow::RimCount, event.GetId() - RimBaseId);
+    putPreset(event.GetId());
 }
 
 void MyFrame::bindCampaignType(wxCommandEvent& event)
 {
-    putPreset(GameObjectRow::CampaignType, event.GetId() - CampaignWithShopId);
+    putPreset(event.GetId());
 }
 
 void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
@@ -79,7 +87,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
                           " .\n");
         }
     }
-    rememberHeaderIfShown(0, slot.campaignInfos);
+    rememberHeaderIfShown(indexOf(HeaderRow::Campaign), slot.campaignInfos);
 }
 
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
@@ -105,7 +113,7 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
                           error, " .\n");
         }
     }
-    rememberHeaderIfShown(1, slot.scoreAndCoinsInfos);
+    rememberHeaderIfShown(indexOf(HeaderRow::ScoreAndCoins), slot.scoreAndCoinsInfos);
 }
 
 void MyFrame::rememberHeaderIfShown(std::size_t row, const std::string& text)

@@ -153,7 +153,7 @@ private:
     // Where commands report: the log window and the error log file.
     CommandLog commandLog() const;
 
-    // A preset writes `value` into one game objects row; a missing row is
-    // reported in the log window.
-    void putPreset(GameObjectRow row, int value);
+    // The preset command `id` writes its value (from the row tables) into its
+    // game objects row; a missing row is reported in the log window.
+    void putPreset(int id);
 };

@@ -4,6 +4,8 @@
 #include "frame/myFrame.h"
 
 #include "fields/fieldVerdict.h"
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
 #include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
 
@@ -130,9 +132,8 @@ void MyFrame::rememberAppliedFields(bool whole)
         }
         return true;
     };
-    constexpr std::size_t HeaderRows = 2;
-    constexpr std::size_t GameObjectRows = 9;
-    if (storedUpTo(headerPage, HeaderRows) && storedUpTo(gameObjectsPage, GameObjectRows))
+    if (storedUpTo(headerPage, HeaderRows.size()) &&
+        storedUpTo(gameObjectsPage, GameObjectRowCount))
     {
         storedUpTo(bagBonusesPage,
                    std::min(bagBonusesPage.textCtrls.size(), slotData.slot.bagBonuses.size()));

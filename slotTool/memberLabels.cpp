@@ -1,5 +1,8 @@
 #include "slotTool/memberLabels.h"
 
+#include "fields/bagBonusRows.h"
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
 
@@ -8,13 +11,6 @@
 
 namespace
 {
-// The members behind the rows of each page, in row order.
-const std::vector<std::string> HeaderRows = {"campaignInfos", "scoreAndCoinsInfos"};
-const std::vector<std::string> GameObjectRows = {"campaignType", "objectValue1", "skillLevel",
-                                                 "objectValue3", "objectValue4", "racketSize",
-                                                 "objectValue6", "objectValue7", "rimCount"};
-constexpr std::size_t BagBonusRows = 6;
-
 // Loads `name` with `count` texts from the first folder that has it; the
 // texts stay empty when none has.
 void loadFirst(const std::vector<std::filesystem::path>& folders, const char* name,
@@ -42,25 +38,26 @@ std::filesystem::path programFolder()
 
 void MemberLabels::load(const std::vector<std::filesystem::path>& folders)
 {
+    // The labels of the pages' rows, each page's texts file read as the editor reads it.
     TextsBlocks headers;
-    loadFirst(folders, "savesEditorHeaders.txt", HeaderRows.size(), headers);
+    loadFirst(folders, HeaderTextsFile, HeaderRows.size(), headers);
     for (std::size_t row = 0; row < headers.size(); ++row)
     {
-        labels[HeaderRows[row]] = headers[row];
+        labels[HeaderRows[row].key] = headers[row];
     }
 
     TextsBlocks gameObjects;
-    loadFirst(folders, "savesEditorGameObjects.txt", GameObjectRows.size(), gameObjects);
+    loadFirst(folders, GameObjectsTextsFile, GameObjectRows.size(), gameObjects);
     for (std::size_t row = 0; row < gameObjects.size(); ++row)
     {
-        labels[GameObjectRows[row]] = gameObjects[row];
+        labels[GameObjectRows[row].name] = gameObjects[row];
     }
 
     TextsBlocks bagBonuses;
-    loadFirst(folders, "savesEditorBagBonuses.txt", BagBonusRows, bagBonuses);
+    loadFirst(folders, BagBonusesTextsFile, BagBonusRowCount, bagBonuses);
     for (std::size_t row = 0; row < bagBonuses.size(); ++row)
     {
-        labels["bagBonuses[" + std::to_string(row) + "]"] = bagBonuses[row];
+        labels[bagBonusKey(row)] = bagBonuses[row];
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/fieldVerdict.h"
+#include "fields/gameRanges.h"
 #include "gameSave/gameSlotData.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 // reads and checks its fields by walking this table, the way the slot reader
 // and writer walk slotFormat::visitFields; the frame names rows by these
 // values, not by numbers. Plain C++: no toolkit.
+
+// The texts file (in the language folder) whose label i names row i.
+inline constexpr const char* GameObjectsTextsFile = "savesEditorGameObjects.txt";
 
 // Row i is the field under label i of the page's texts file.
 enum class GameObjectRow : std::size_t
@@ -47,34 +51,40 @@ using GameObjectMember = std::variant<std::uint32_t GameSlotData::*, std::int32_
 struct GameObjectRowEntry
 {
     GameObjectRow row;
-    // The member's name, for messages.
+    // The member's name: its key in velmorra-slot and its JSON form, and in messages.
     const char* name;
     GameObjectMember member;
     // How the field's text becomes the member (the rules of fieldVerdict.h,
     // which judges a field the same way as it is typed).
     ReadingRule reading;
     DisplayRule display;
+    // The values the game uses, or nullptr when they are not known.
+    const GameRange* range = nullptr;
+    // The "Set values" presets of the row: the menu command `firstPresetId + i`
+    // writes `range->lowest + i`, one command for every value of the range.
+    // 0: the row has no presets.
+    int firstPresetId = 0;
 };
 
 inline constexpr std::array<GameObjectRowEntry, 9> GameObjectRows = {{
     {GameObjectRow::CampaignType, "campaignType", &GameSlotData::campaignType,
-     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits, &CampaignTypeRange, 270},
     {GameObjectRow::ObjectValue1, "objectValue1", &GameSlotData::objectValue1,
      ReadingRule::Unsigned64, DisplayRule::Unsigned64},
     {GameObjectRow::SkillLevel, "skillLevel", &GameSlotData::skillLevel, ReadingRule::Unsigned32,
-     DisplayRule::Signed32Bits},
+     DisplayRule::Signed32Bits, &SkillLevelRange, 240},
     {GameObjectRow::ObjectValue3, "objectValue3", &GameSlotData::objectValue3,
      ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
     {GameObjectRow::ObjectValue4, "objectValue4", &GameSlotData::objectValue4, ReadingRule::Real,
      DisplayRule::Real},
     {GameObjectRow::RacketSize, "racketSize", &GameSlotData::racketSize, ReadingRule::Unsigned32,
-     DisplayRule::Signed32Bits},
+     DisplayRule::Signed32Bits, &RacketSizeRange, 250},
     {GameObjectRow::ObjectValue6, "objectValue6", &GameSlotData::objectValue6,
      ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
     {GameObjectRow::ObjectValue7, "objectValue7", &GameSlotData::objectValue7,
      ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
     {GameObjectRow::RimCount, "rimCount", &GameSlotData::rimCount, ReadingRule::Signed32,
-     DisplayRule::Signed32Bits},
+     DisplayRule::Signed32Bits, &RimCountRange, 260},
 }};
 
 constexpr std::size_t GameObjectRowCount = GameObjectRows.size();
@@ -88,6 +98,26 @@ constexpr std::size_t indexOf(GameObjectRow row)
 constexpr const GameObjectRowEntry& entryOf(GameObjectRow row)
 {
     return GameObjectRows[indexOf(row)];
+}
+
+// The row whose presets include the menu command `id`, with the value that
+// command writes; nullptr when `id` is no preset.
+struct Preset
+{
+    const GameObjectRowEntry* entry;
+    long long value;
+};
+constexpr Preset presetOf(int id)
+{
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        if (entry.firstPresetId != 0 && entry.range != nullptr && id >= entry.firstPresetId &&
+            id - entry.firstPresetId <= entry.range->highest - entry.range->lowest)
+        {
+            return {&entry, entry.range->lowest + (id - entry.firstPresetId)};
+        }
+    }
+    return {nullptr, 0};
 }
 
 // The text that the row's field shows for `slot`.

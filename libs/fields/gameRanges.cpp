@@ -1,12 +1,14 @@
 #include "fields/gameRanges.h"
 
+#include "fields/gameObjectRows.h"
+
 const GameRange* gameRangeOf(std::string_view member)
 {
-    for (const GameRange& range : GameRanges)
+    for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        if (range.member == member)
+        if (entry.name == member)
         {
-            return &range;
+            return entry.range;
         }
     }
     return nullptr;

@@ -8,25 +8,24 @@
 // editor (the player may know better), but it is pointed out.
 struct GameRange
 {
-    // The record member the range belongs to, as the page rows name it.
-    std::string_view member;
     long long lowest;
     long long highest;
     // Every value of the range with its meaning in the game.
     std::string_view meaning;
 };
 
-// One line per known range; a newly learnt range is one more line here.
-inline constexpr GameRange GameRanges[] = {
-    {"campaignType", 0, 1, "0 with shop, 1 without shop"},
-    {"skillLevel", 0, 2, "0 easy, 1 medium, 2 hard"},
-    {"racketSize", 0, 2, "0 small, 1 medium, 2 large"},
-    // "No rim at all" writes -1 and "3 rim even" writes 2: one less than the rims.
-    {"rimCount", -1, 2, "-1 no rim, 0 one rim, 1 two rims, 2 three rims"},
-};
+// The known ranges; the row tables (gameObjectRows.h) say which member each
+// belongs to. A newly learnt range is one more constant here and a pointer in
+// its row.
+inline constexpr GameRange CampaignTypeRange = {0, 1, "0 with shop, 1 without shop"};
+inline constexpr GameRange SkillLevelRange = {0, 2, "0 easy, 1 medium, 2 hard"};
+inline constexpr GameRange RacketSizeRange = {0, 2, "0 small, 1 medium, 2 large"};
+// "No rim at all" writes -1 and "3 rim even" writes 2: one less than the rims.
+inline constexpr GameRange RimCountRange = {-1, 2,
+                                            "-1 no rim, 0 one rim, 1 two rims, 2 three rims"};
 
-// The range of the record member `member`, or nullptr when the game's values
-// for it are not known.
+// The range of the record member `member` ("skillLevel"), from the row
+// tables, or nullptr when the game's values for it are not known.
 const GameRange* gameRangeOf(std::string_view member);
 
 bool inGameRange(const GameRange& range, long long value);

@@ -1,4 +1,5 @@
 #include "fields/fieldVerdict.h"
+#include "fields/gameObjectRows.h"
 #include "fields/gameRanges.h"
 
 #include <gtest/gtest.h>
@@ -128,9 +129,14 @@ TEST(GameRanges, AreFoundByRecordMember)
 
 TEST(GameRanges, NameEveryValueTheyAllow)
 {
-    for (const GameRange& range : GameRanges)
+    for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        SCOPED_TRACE(std::string(range.member));
+        if (entry.range == nullptr)
+        {
+            continue;
+        }
+        const GameRange& range = *entry.range;
+        SCOPED_TRACE(entry.name);
         ASSERT_LE(range.lowest, range.highest);
         std::string rest(range.meaning);
         for (long long value = range.lowest; value <= range.highest; ++value)
@@ -154,7 +160,7 @@ TEST(GameRanges, CompareEveryNumberTypeWithoutWrapping)
     EXPECT_FALSE(inGameRange(rims, std::numeric_limits<unsigned long long>::max()));
     EXPECT_TRUE(inGameRange(rims, 1.5));
     EXPECT_FALSE(inGameRange(rims, 2.5));
-    const GameRange negativeOnly{"test", -3, -1, ""};
+    const GameRange negativeOnly{-3, -1, ""};
     EXPECT_FALSE(inGameRange(negativeOnly, 0ULL));
     EXPECT_FALSE(inGameRange(negativeOnly, std::numeric_limits<unsigned long long>::max()));
 }

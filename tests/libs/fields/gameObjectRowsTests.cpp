@@ -65,3 +65,41 @@ TEST(GameObjectRows, ShownTextFollowsTheDisplayRule)
     EXPECT_EQ(gameObjectRowName(9), "Game objects row 9 (no such field)");
 }
 } // namespace
+
+// Every preset writes a value the game uses, and every value the game uses
+// has its preset: the menu's commands, the row's range and the warnings all
+// come from one row.
+TEST(GameObjectRows, PresetsCoverExactlyTheirRowsRange)
+{
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        SCOPED_TRACE(entry.name);
+        if (entry.firstPresetId == 0)
+        {
+            EXPECT_EQ(presetOf(entry.firstPresetId).entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry.range, nullptr) << "a row with presets needs the game's range";
+        const long long count = entry.range->highest - entry.range->lowest + 1;
+        for (long long i = 0; i < count; ++i)
+        {
+            const Preset preset = presetOf(entry.firstPresetId + static_cast<int>(i));
+            ASSERT_EQ(preset.entry, &entry);
+            EXPECT_EQ(preset.value, entry.range->lowest + i);
+
+            // Written through the row's reading rule, the value is in the range.
+            GameSlotData slot;
+            readRow(entry, std::to_string(preset.value), slot);
+            EXPECT_EQ(showRow(entry, slot), std::to_string(preset.value));
+        }
+        EXPECT_NE(presetOf(entry.firstPresetId + static_cast<int>(count)).entry, &entry);
+        EXPECT_NE(presetOf(entry.firstPresetId - 1).entry, &entry);
+    }
+}
+
+TEST(GameObjectRows, KnowTheGameRangeOfTheirMember)
+{
+    EXPECT_EQ(gameRangeOf("skillLevel"), entryOf(GameObjectRow::SkillLevel).range);
+    EXPECT_EQ(gameRangeOf("objectValue4"), nullptr);
+    EXPECT_EQ(gameRangeOf("bagBonuses[0]"), nullptr);
+}
