@@ -6,7 +6,8 @@
 #               machine without a display
 #   checks      what the test suite and the extra checks need (test
 #               libraries, virtual display, sanitizer and fuzzing runtime,
-#               lint, packaging and desktop-integration tools)
+#               lint and manual-page, packaging and desktop-integration
+#               tools)
 # Toolchain packages are named by their distribution meta-packages (clang,
 # libclang-rt-dev, clang-format, clang-tidy), never by a version.
 set -euo pipefail
@@ -23,7 +24,7 @@ check_packages=(
     xvfb xauth xdotool x11-utils xclip imagemagick
     openbox
     clang libclang-rt-dev
-    clang-format clang-tidy cmake-format
+    clang-format clang-tidy cmake-format groff-base
     dpkg-dev file lintian devscripts
     desktop-file-utils appstream
     shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl

@@ -5,7 +5,11 @@
 #   every CMakeLists.txt;
 # - clang-tidy, with the checks listed and explained in .clang-tidy, must find
 #   nothing in the editor, velmorra-slot, their libraries, tests, fuzz targets
-#   and benchmarks.
+#   and benchmarks;
+# - the manual pages must format without a single groff warning, on a
+#   terminal as man shows them, and no word of their text may run into the
+#   next sentence (what a font macro line that carries running text gives:
+#   ".BR import ). A header" prints "import).Aheader").
 # clang-tidy reads the compile commands of a configure-only build in
 # build-lint/ (nothing is compiled). That build uses clang, which the fuzz
 # targets need and whose flags clang-tidy understands.
@@ -13,6 +17,28 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build_dir="$root/build-lint"
 cd "$root"
+
+manPages=(packaging/velmorra-saves-editor.1 slotTool/velmorra-slot.1)
+echo "-- manual pages: ${#manPages[@]} files"
+manStatus=0
+for page in "${manPages[@]}"; do
+    # -ww: every warning; -Tutf8 formats for a terminal, where line filling
+    # and adjusting warn (the PostScript default does not); -z drops the
+    # output. -P-cbou prints plain characters (no bold or underline).
+    warnings="$(groff -man -Tutf8 -ww -z "$page" 2>&1)"
+    if [ -n "$warnings" ]; then
+        printf '%s\n' "$warnings" >&2
+        echo "$page: groff warns (above)." >&2
+        manStatus=1
+    fi
+    glued="$(groff -man -Tutf8 -P-cbou "$page" 2>/dev/null | grep -nE '[a-z)]\.[A-Z][a-z]' || true)"
+    if [ -n "$glued" ]; then
+        printf '%s\n' "$glued" >&2
+        echo "$page: words run into the next sentence in the formatted page (lines above)." >&2
+        manStatus=1
+    fi
+done
+[ "$manStatus" -eq 0 ] || exit 1
 
 mapfile -t sources < <(find . \( -path ./.git -o -path './build*' \) -prune -o -type f \
     \( -name '*.cpp' -o -name '*.h' \) -print | sort)
@@ -41,4 +67,4 @@ if [ "$status" -ne 0 ]; then
     echo "clang-tidy found problems (full output in $log)." >&2
     exit 1
 fi
-echo "Lint passed: formatting (C++ and CMake) and clang-tidy are clean."
+echo "Lint passed: manual pages, formatting (C++ and CMake) and clang-tidy are clean."
