@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and running the editor needs (if missing), builds,
-# and starts the editor from the repository root (it reads its texts from
+# Installs what building and running the editor needs (if missing), builds
+# the editor and velmorra-slot (no tests, see build.sh --run), and starts the editor from the repository root (it reads its texts from
 # data/ relative to the working directory); arguments go to the editor, so
 # `scripts/run.sh some.save` opens that slot.
 # Without a display, it starts the editor on a virtual display instead, saves
@@ -14,7 +14,7 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     "$root/scripts/install-deps.sh" build screenshot
 fi
-BUILD_DIR="$build_dir" "$root/scripts/build.sh"
+BUILD_DIR="$build_dir" "$root/scripts/build.sh" --run
 editor="$build_dir/app/savesEditor"
 # Relative slot paths are meant from where run.sh was called.
 arguments=()

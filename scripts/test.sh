@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite on a
-# virtual X display, then the extra checks in scripts/checks/ (sanitizer
-# build, fuzzing, packaging, formatting and static analysis).
+# virtual X display, then the extra checks in scripts/checks/ (the run path
+# without the test packages, sanitizer build, fuzzing, packaging, manual
+# pages, formatting and static analysis).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh" build checks
@@ -13,7 +14,7 @@ echo "== Test suite"
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
     ctest --test-dir "$root/build" --output-on-failure -j2
 
-for check in sanitizers fuzz package lint; do
+for check in runPath sanitizers fuzz package lint; do
     script="$root/scripts/checks/$check.sh"
     if [ -x "$script" ]; then
         echo "== Check: $check"
