@@ -76,9 +76,9 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     }
     try
     {
-        const std::filesystem::path folder = backupsFolder();
         // So that the dialog opens there even before the first backup.
-        SlotBackups(folder).createFolder();
+        SlotBackups(backupsFolder()).createFolder();
+        const std::filesystem::path folder = restoreDialogFolder();
         wxFileDialog dialog(this, "Restore a backup", toWide(folder.string()), wxEmptyString,
                             SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK || !confirmUnsavedWork())
@@ -96,6 +96,26 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
 std::filesystem::path MyFrame::backupsFolder() const
 {
     return backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath())));
+}
+
+std::filesystem::path MyFrame::restoreDialogFolder() const
+{
+    const SlotBackups backups(backupsFolder());
+    const std::filesystem::path& open = openedFile.path();
+    if (open.empty())
+    {
+        return backups.folder();
+    }
+    // An open backup: the folder it lies in, its slot's or the one above.
+    std::error_code ignored;
+    const std::filesystem::path lies = open.parent_path();
+    if (std::filesystem::equivalent(lies, backups.folder(), ignored) ||
+        std::filesystem::equivalent(lies.parent_path(), backups.folder(), ignored))
+    {
+        return lies;
+    }
+    const std::filesystem::path own = backups.folderOf(open);
+    return own.empty() ? backups.folder() : own;
 }
 
 void MyFrame::rememberFile(const std::string& path)

@@ -69,11 +69,14 @@ public:
     // pages, as a load from the dialog does; every way of opening a slot
     // goes through here. Needs the log window.
     void loadSlotFromPath(const std::string& path);
-    // "Restore a backup": the file dialog opens in the backups folder and the
+    // "Restore a backup": the file dialog opens in restoreDialogFolder() and the
     // chosen backup is loaded through loadSlotFromPath.
     void restoreFromBackupDialog(wxCommandEvent& event);
     // Where the save commands keep the files they replace.
     std::filesystem::path backupsFolder() const;
+    // Where "Restore a backup" opens: the open slot's own backups folder (the
+    // folder of an open backup), else the backups folder.
+    std::filesystem::path restoreDialogFolder() const;
 
     // Unsaved work: the current slot differs from the file last loaded or
     // saved (from the fresh record before that), or a field holds an edit that

@@ -17,7 +17,7 @@ std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
         std::error_code error;
         if (std::filesystem::is_regular_file(std::filesystem::status(target, error)))
         {
-            backup = backups.keep(target, target.filename().string());
+            backup = backups.keep(target);
         }
     };
     SlotWriteReport written = writeSlotFileSafely(slot, target, keepFormer);

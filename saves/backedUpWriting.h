@@ -8,7 +8,8 @@ struct SlotWriteReport;
 
 // Writes `slot` to `target` as writeSlotFileSafely does, after keeping the
 // file it replaces (when `target` names an existing regular file, through
-// links too) as a backup in `backups`, named after the name of `target`.
+// links too) as a backup in `backups`, filed under the path of `target` (a
+// link keeps its own name).
 //
 // Returns the backup that holds the former bytes, or an empty path when no
 // file was there. Throws BackupError when the backup cannot be made: then

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +32,14 @@ constexpr mode_t OwnerOnly = 0700;
 constexpr std::chrono::hours IncompleteAge(1);
 // Beyond this many backups within one second something is wrong.
 constexpr unsigned MaxSequence = 10000;
+// Every backup in a slot's folder is a slot file, whatever the slot's own
+// name; the load dialog's "*.save" shows them.
+constexpr const char* BackupExtension = ".save";
+// How much of the slot's file name a slot folder's name shows; with the hash
+// it stays far below the 255 bytes a file name may have.
+constexpr std::size_t MaxReadableBytes = 48;
+// Beyond this many paths sharing one hash something is wrong.
+constexpr unsigned MaxFolderAttempts = 100;
 
 std::string reason(int error)
 {
@@ -72,36 +82,148 @@ unsigned readSequence(const std::string& text)
     return value >= 2 ? value : 0;
 }
 
-// The backup that `name` is for the slot whose name splits into `stem` and
-// `extension`, or a sequence of 0 when it is none of its backups.
-SlotBackup parseBackupName(const std::string& name, const std::string& stem,
-                           const std::string& extension)
+// The time and sequence of "<time>" or "<time>-<n>"; a sequence of 0 when
+// `text` is neither.
+SlotBackup parseTimeAndSequence(const std::string& text)
 {
     SlotBackup backup;
     backup.sequence = 0;
+    const std::string time = text.substr(0, TimeLength);
+    if (!isTime(time))
+    {
+        return backup;
+    }
+    if (text.size() == TimeLength)
+    {
+        backup.sequence = 1;
+    }
+    else if (text[TimeLength] == '-')
+    {
+        backup.sequence = readSequence(text.substr(TimeLength + 1));
+    }
+    backup.time = time;
+    return backup;
+}
+
+// The backup that `name` is in a slot's own folder ("<time>[-<n>].save"), or
+// a sequence of 0 when it is none.
+SlotBackup parseBackupName(const std::string& name)
+{
+    const std::string extension = BackupExtension;
+    if (name.size() < TimeLength + extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+    {
+        SlotBackup none;
+        none.sequence = 0;
+        return none;
+    }
+    return parseTimeAndSequence(name.substr(0, name.size() - extension.size()));
+}
+
+// The backup that `name` is, from before slots had folders of their own, for
+// the slot whose name splits into `stem` and `extension`
+// ("<stem>.<time>[-<n>]<extension>"), or a sequence of 0 when it is none.
+SlotBackup parseEarlierBackupName(const std::string& name, const std::string& stem,
+                                  const std::string& extension)
+{
     const std::size_t prefix = stem.size() + 1;
     if (name.size() < prefix + TimeLength + extension.size() ||
         name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.' ||
         name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
     {
-        return backup;
+        SlotBackup none;
+        none.sequence = 0;
+        return none;
     }
-    const std::string middle = name.substr(prefix, name.size() - prefix - extension.size());
-    const std::string time = middle.substr(0, TimeLength);
-    if (!isTime(time))
-    {
-        return backup;
-    }
-    if (middle.size() == TimeLength)
-    {
-        backup.sequence = 1;
-    }
-    else if (middle[TimeLength] == '-')
-    {
-        backup.sequence = readSequence(middle.substr(TimeLength + 1));
-    }
-    backup.time = time;
+    SlotBackup backup =
+        parseTimeAndSequence(name.substr(prefix, name.size() - prefix - extension.size()));
+    backup.folderKnown = false;
     return backup;
+}
+
+void sortNewestFirst(std::vector<SlotBackup>& backups)
+{
+    std::sort(backups.begin(), backups.end(),
+              [](const SlotBackup& left, const SlotBackup& right) {
+                  return left.time != right.time ? left.time > right.time
+                                                 : left.sequence > right.sequence;
+              });
+}
+
+// The backups in `folder` that `parse` recognises, newest first; none when
+// the folder is missing.
+template <typename Parse>
+std::vector<SlotBackup> backupsIn(const std::filesystem::path& folder, Parse parse)
+{
+    std::vector<SlotBackup> backups;
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(folder, error))
+    {
+        return backups;
+    }
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
+    {
+        SlotBackup backup = parse(entries->path().filename().string());
+        if (backup.sequence == 0)
+        {
+            continue;
+        }
+        std::error_code typeError;
+        if (!std::filesystem::is_regular_file(entries->symlink_status(typeError)))
+        {
+            continue;
+        }
+        backup.path = entries->path();
+        backups.push_back(std::move(backup));
+    }
+    if (error)
+    {
+        throw BackupError("couldn't list the backups folder " + quoted(folder) + ": " +
+                          error.message());
+    }
+    sortNewestFirst(backups);
+    return backups;
+}
+
+// 64-bit FNV-1a: stable across runs, builds and machines, which std::hash is not.
+std::uint64_t pathHash(const std::string& text)
+{
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : text)
+    {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return hash;
+}
+
+// The slot's full path, as its folder's record holds it.
+std::string recordText(const std::filesystem::path& path)
+{
+    return path.string() + "\n";
+}
+
+// Whether `folder` is a folder whose record names `path`.
+bool recordNames(const std::filesystem::path& folder, const std::filesystem::path& path)
+{
+    const int descriptor =
+        ::open((folder / SlotRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0)
+    {
+        return false;
+    }
+    const std::string expected = recordText(path);
+    std::string text;
+    const int error = readToEnd(descriptor,
+                                [&](const char* data, std::size_t size)
+                                {
+                                    text.append(data, size);
+                                    // Longer than the expected text: not it.
+                                    return text.size() <= expected.size();
+                                });
+    ::close(descriptor);
+    return error == 0 && text == expected;
 }
 
 bool isIncompleteName(const std::string& name)
@@ -355,7 +477,9 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
-// Best effort: half-written backups of a killed process harm nothing but space.
+// Best effort: half-written backups, and slot folders never named, of a
+// killed process harm nothing but space. A folder is emptied of its record
+// only: one that holds anything else stays.
 void removeOldIncomplete(const std::filesystem::path& folder)
 {
     const auto now = std::filesystem::file_time_type::clock::now();
@@ -369,13 +493,99 @@ void removeOldIncomplete(const std::filesystem::path& folder)
         }
         std::error_code entryError;
         const auto written = std::filesystem::last_write_time(entries->path(), entryError);
-        if (!entryError && now - written > IncompleteAge &&
-            std::filesystem::is_regular_file(entries->symlink_status(entryError)))
+        if (entryError || now - written <= IncompleteAge)
+        {
+            continue;
+        }
+        const std::filesystem::file_status status = entries->symlink_status(entryError);
+        if (std::filesystem::is_regular_file(status))
         {
             std::filesystem::remove(entries->path(), entryError);
         }
+        else if (std::filesystem::is_directory(status))
+        {
+            ::unlink((entries->path() / SlotRecordName).c_str());
+            ::rmdir(entries->path().c_str());
+        }
     }
 }
+
+// A new slot folder holding only its record, under a temporary name until it
+// is given its own; removed again unless named.
+class IncompleteSlotFolder
+{
+public:
+    IncompleteSlotFolder(const std::filesystem::path& backups, const std::filesystem::path& slot)
+    {
+        std::string pattern = (backups / (std::string(IncompletePrefix) + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+        {
+            throw BackupError("couldn't create a folder in " + quoted(backups) + ": " +
+                              reason(errno));
+        }
+        path = pattern;
+        const std::filesystem::path record = path / SlotRecordName;
+        FileDescriptor descriptor(::open(record.c_str(),
+                                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                         S_IRUSR | S_IWUSR));
+        if (!descriptor.valid())
+        {
+            const int error = errno;
+            ::rmdir(path.c_str());
+            throw BackupError("couldn't create " + quoted(record) + ": " + reason(error));
+        }
+        try
+        {
+            writeAll(descriptor.get(), recordText(slot), record);
+            if (::fsync(descriptor.get()) != 0)
+            {
+                throw BackupError("couldn't write " + quoted(record) +
+                                  " to disk: " + reason(errno));
+            }
+            syncFolder(path);
+        }
+        catch (...)
+        {
+            remove();
+            throw;
+        }
+    }
+    ~IncompleteSlotFolder() { remove(); }
+    IncompleteSlotFolder(const IncompleteSlotFolder&) = delete;
+    IncompleteSlotFolder& operator=(const IncompleteSlotFolder&) = delete;
+
+    // Gives the folder the name `target` unless that name is taken; false then.
+    bool publishAs(const std::filesystem::path& target)
+    {
+        // rename() replaces an empty folder only; another process's slot
+        // folder always holds its record, so it is never replaced.
+        if (::rename(path.c_str(), target.c_str()) == 0)
+        {
+            path.clear();
+            return true;
+        }
+        const int error = errno;
+        if (error == EEXIST || error == ENOTEMPTY || error == ENOTDIR)
+        {
+            return false;
+        }
+        throw BackupError("couldn't name the backups folder " + quoted(target) + ": " +
+                          reason(error));
+    }
+
+private:
+    void remove()
+    {
+        if (!path.empty())
+        {
+            ::unlink((path / SlotRecordName).c_str());
+            ::rmdir(path.c_str());
+            path.clear();
+        }
+    }
+
+    std::filesystem::path path;
+};
 } // namespace
 
 std::filesystem::path backupsFolderIn(const std::filesystem::path& preferenceFolder)
@@ -394,12 +604,51 @@ std::string SlotBackups::timeText(std::time_t when)
     return text;
 }
 
-std::string SlotBackups::backupName(const std::string& slotName, std::time_t when,
-                                    unsigned sequence)
+std::string SlotBackups::backupName(std::time_t when, unsigned sequence)
 {
-    const auto [stem, extension] = splitName(slotName);
     const std::string counter = sequence > 1 ? "-" + std::to_string(sequence) : "";
-    return stem + "." + timeText(when) + counter + extension;
+    return timeText(when) + counter + BackupExtension;
+}
+
+std::string SlotBackups::slotFolderName(const std::filesystem::path& path, unsigned attempt)
+{
+    std::string readable = path.filename().string();
+    if (readable.size() > MaxReadableBytes)
+    {
+        // Cut before a UTF-8 continuation byte, so that a name that was
+        // valid UTF-8 stays so.
+        std::size_t end = MaxReadableBytes;
+        while (end > 0 && (static_cast<unsigned char>(readable[end]) & 0xC0u) == 0x80u)
+        {
+            --end;
+        }
+        readable.resize(end);
+    }
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%012llx",
+                  static_cast<unsigned long long>(pathHash(path.string()) & 0xFFFFFFFFFFFFu));
+    const std::string counter = attempt > 1 ? "-" + std::to_string(attempt) : "";
+    return readable + "-" + hash + counter;
+}
+
+std::filesystem::path SlotBackups::slotPath(const std::filesystem::path& slot)
+{
+    const std::string name = slot.filename().string();
+    if (name.empty() || name == "." || name == "..")
+    {
+        throw BackupError(quoted(slot) + " names no file");
+    }
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(slot, error).parent_path();
+    if (error)
+    {
+        throw BackupError("couldn't find the full path of " + quoted(slot) + ": " +
+                          error.message());
+    }
+    // Resolved as far as it exists: a folder removed since still names its slots.
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+    folder = error ? folder.lexically_normal() : resolved;
+    return folder / name;
 }
 
 void SlotBackups::createFolder() const
@@ -407,69 +656,84 @@ void SlotBackups::createFolder() const
     createPrivateFolders(backupFolder);
 }
 
-std::vector<SlotBackup> SlotBackups::list(const std::string& slotName) const
+std::filesystem::path SlotBackups::folderOf(const std::filesystem::path& slot) const
 {
-    std::vector<SlotBackup> backups;
-    std::error_code error;
-    if (!std::filesystem::exists(backupFolder, error))
+    const std::filesystem::path path = slotPath(slot);
+    for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
-        return backups;
-    }
-    const auto [stem, extension] = splitName(slotName);
-    std::filesystem::directory_iterator entries(backupFolder, error);
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error))
-    {
-        SlotBackup backup = parseBackupName(entries->path().filename().string(), stem, extension);
-        if (backup.sequence == 0)
+        const std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
+        struct stat status;
+        if (::lstat(candidate.c_str(), &status) != 0)
         {
-            continue;
+            return {};
         }
-        std::error_code typeError;
-        if (!std::filesystem::is_regular_file(entries->symlink_status(typeError)))
+        if (S_ISDIR(status.st_mode) && recordNames(candidate, path))
         {
-            continue;
+            return candidate;
         }
-        backup.path = entries->path();
-        backups.push_back(std::move(backup));
     }
-    if (error)
+    return {};
+}
+
+std::filesystem::path SlotBackups::folderMadeFor(const std::filesystem::path& path) const
+{
+    for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
-        throw BackupError("couldn't list the backups folder " + quoted(backupFolder) + ": " +
-                          error.message());
+        const std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
+        struct stat status;
+        if (::lstat(candidate.c_str(), &status) != 0)
+        {
+            if (errno != ENOENT)
+            {
+                throw BackupError("couldn't look up the backups folder " + quoted(candidate) +
+                                  ": " + reason(errno));
+            }
+            IncompleteSlotFolder made(backupFolder, path);
+            if (made.publishAs(candidate))
+            {
+                syncFolder(backupFolder);
+                return candidate;
+            }
+            // Another process made it meanwhile: it is this slot's if its
+            // record says so.
+        }
+        if (recordNames(candidate, path))
+        {
+            return candidate;
+        }
     }
-    std::sort(backups.begin(), backups.end(),
-              [](const SlotBackup& left, const SlotBackup& right) {
-                  return left.time != right.time ? left.time > right.time
-                                                 : left.sequence > right.sequence;
-              });
+    throw BackupError("couldn't find a free backups folder name for " + quoted(path) + " in " +
+                      quoted(backupFolder));
+}
+
+std::vector<SlotBackup> SlotBackups::list(const std::filesystem::path& slot) const
+{
+    std::vector<SlotBackup> backups = backupsIn(folderOf(slot), parseBackupName);
+    const auto [stem, extension] = splitName(slotPath(slot).filename().string());
+    const std::vector<SlotBackup> earlier =
+        backupsIn(backupFolder, [&, &stem = stem, &extension = extension](const std::string& name)
+                  { return parseEarlierBackupName(name, stem, extension); });
+    backups.insert(backups.end(), earlier.begin(), earlier.end());
     return backups;
 }
 
 std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
 {
-    return keep(file, file.filename().string());
-}
-
-std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
-                                        const std::string& slotName) const
-{
-    if (slotName.empty() || slotName == "." || slotName == "..")
-    {
-        throw BackupError("couldn't back up " + quoted(file) + ": it names no file");
-    }
-    std::error_code error;
-    createFolder();
-
+    const std::filesystem::path path = slotPath(file);
     struct stat slot;
     const std::string bytes = readWhole(file, slot);
-    const std::vector<SlotBackup> earlier = list(slotName);
+    createFolder();
+    removeOldIncomplete(backupFolder);
+    const std::filesystem::path folder = folderMadeFor(path);
+
+    const std::vector<SlotBackup> earlier = backupsIn(folder, parseBackupName);
     if (!earlier.empty() && sameBytes(earlier.front().path, bytes))
     {
         return earlier.front().path;
     }
 
-    removeOldIncomplete(backupFolder);
-    const IncompleteBackup incomplete(backupFolder, bytes, slot);
+    removeOldIncomplete(folder);
+    const IncompleteBackup incomplete(folder, bytes, slot);
     const std::time_t now = std::time(nullptr);
     // After a prune within the same second, a free low number would sort the
     // new backup below older ones: count on from the highest one in use.
@@ -488,17 +752,18 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
         if (sequence > MaxSequence)
         {
             throw BackupError("couldn't find a free backup name for " + quoted(file) + " in " +
-                              quoted(backupFolder));
+                              quoted(folder));
         }
-        const std::filesystem::path candidate = backupFolder / backupName(slotName, now, sequence);
+        const std::filesystem::path candidate = folder / backupName(now, sequence);
         if (incomplete.publishAs(candidate))
         {
             made = candidate;
         }
     }
+    std::error_code error;
     try
     {
-        syncFolder(backupFolder);
+        syncFolder(folder);
     }
     catch (...)
     {
@@ -512,7 +777,7 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     std::vector<SlotBackup> all;
     try
     {
-        all = list(slotName);
+        all = backupsIn(folder, parseBackupName);
     }
     catch (const BackupError&)
     {

@@ -10,17 +10,34 @@
 // Former versions of slot files, kept before a save replaces them, so that a
 // bad edit or an old slot written over newer progress can be undone.
 //
-// A backup lies in one folder for every slot, named after the slot file's
-// name and the time it was made (UTC, so that the names sort in time across
-// daylight-saving changes): "gameInProgress.2026-12-15_17-42-09.save", with
-// "-2", "-3"... before the extension when several are made within a second.
+// Each slot has a folder of its own inside the backups folder, so that two
+// slots of one name in two folders never share a history. A slot is known by
+// its full path: its folder resolved through links, and its own name (a slot
+// that is a link keeps the link's name). The slot's folder is named after the
+// slot's file name (cut short when long) and a short hash of that path,
+// "gameInProgress.save-3f2a9c1b7d4e"; a file in it, "slot-path.txt", holds
+// the path, and decides: a folder whose record names another path (a hash
+// shared by two paths) is passed over for "…-2", "…-3"...
+//
+// A backup in it is named after the time it was made (UTC, so that the names
+// sort in time across daylight-saving changes): "2026-12-15_17-42-09.save",
+// with "-2", "-3"... before the extension when several are made within a
+// second. Its name never grows with the slot's, so every slot name can be
+// backed up.
+//
+// Backups made before slots had folders of their own lie directly in the
+// backups folder, named after the slot's file name alone
+// ("gameInProgress.2026-12-15_17-42-09.save"): they are listed with every slot
+// of that name, flagged as of an unknown folder, and never removed.
 // Plain C++: usable without the toolkit.
 
 // The folder's name inside the preference folder. Not inside "gameSaves",
 // where the game would list the backups as slots.
 constexpr const char* BackupsDirectory = "savesEditorBackups";
-// How many backups are kept per slot name; older ones are removed.
+// How many backups are kept per slot; older ones are removed.
 constexpr std::size_t BackupsKeptPerSlot = 20;
+// The file in a slot's backups folder that names the slot's full path.
+constexpr const char* SlotRecordName = "slot-path.txt";
 
 // A backup could not be made; the text says which file, where, and why.
 class BackupError : public std::runtime_error
@@ -39,6 +56,10 @@ struct SlotBackup
     std::string time;
     // 1 for the first backup of that second, then 2, 3...
     unsigned sequence = 1;
+    // False for a backup from before slots had folders of their own: it was
+    // filed under the slot's file name alone, and may come from a slot of
+    // that name in another folder.
+    bool folderKnown = true;
 };
 
 class SlotBackups
@@ -53,29 +74,39 @@ public:
     // that exist are left as they are. Throws BackupError.
     void createFolder() const;
 
-    // The backups of the slot file named `slotName` (a file name such as
-    // "gameInProgress.save", without folder), newest first. A missing folder
-    // has none. Throws BackupError when the folder cannot be read.
-    std::vector<SlotBackup> list(const std::string& slotName) const;
+    // The full path that `slot` is known by: its folder made absolute and
+    // resolved through links (as far as it exists), then its own name.
+    // Throws BackupError when `slot` names no file ("", ".", "..", "dir/").
+    static std::filesystem::path slotPath(const std::filesystem::path& slot);
 
-    // Keeps the current bytes of `file` as the newest backup of `slotName`
-    // (by default the name of `file`; give the name the user knows when
-    // `file` is what a link points to). When they equal the newest backup of
-    // that slot, nothing is written and that backup is returned. The backup
-    // is complete on disk (data and folder entry flushed) before this
-    // returns; afterwards only the newest BackupsKeptPerSlot are left, the
+    // The folder that holds the backups of `slot`, or an empty path when it
+    // has none yet. Throws BackupError as slotPath does.
+    std::filesystem::path folderOf(const std::filesystem::path& slot) const;
+
+    // The backups of `slot`, newest first: its own, then those of a slot of
+    // its file name from an unknown folder (folderKnown false). A missing
+    // folder has none. Throws BackupError when a folder cannot be read.
+    std::vector<SlotBackup> list(const std::filesystem::path& slot) const;
+
+    // Keeps the current bytes of `file` (read through links) as the newest
+    // backup of the slot `file`. When they equal that slot's newest backup,
+    // nothing is written and that backup is returned. The backup is complete
+    // on disk (data and folder entries flushed) before this returns;
+    // afterwards only the slot's newest BackupsKeptPerSlot are left, the
     // removal of older ones being best effort (retried with the next backup).
     // Throws BackupError when the backup cannot be made: nothing is left behind.
     std::filesystem::path keep(const std::filesystem::path& file) const;
-    std::filesystem::path keep(const std::filesystem::path& file,
-                               const std::string& slotName) const;
 
-    // The name a backup of `slotName` made at `when` gets (sequence 1), and
-    // the time part alone.
-    static std::string backupName(const std::string& slotName, std::time_t when,
-                                  unsigned sequence = 1);
+    // The name a backup made at `when` gets, and the time part alone.
+    static std::string backupName(std::time_t when, unsigned sequence = 1);
     static std::string timeText(std::time_t when);
+    // The name of the backups folder of the slot at `path` (as slotPath
+    // gives it); `attempt` 2, 3... when a hash is shared.
+    static std::string slotFolderName(const std::filesystem::path& path, unsigned attempt = 1);
 
 private:
+    // The slot's folder, made with its record when it has none yet.
+    std::filesystem::path folderMadeFor(const std::filesystem::path& path) const;
+
     std::filesystem::path backupFolder;
 };

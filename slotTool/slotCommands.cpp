@@ -62,11 +62,30 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
     }
 }
 
+std::filesystem::path slotPathOf(const std::string& file)
+{
+    try
+    {
+        return SlotBackups::slotPath(file);
+    }
+    catch (const BackupError& error)
+    {
+        throw FileAccessError(error.what());
+    }
+}
+
+std::size_t unknownFolderCount(const std::vector<SlotBackup>& backups)
+{
+    return static_cast<std::size_t>(std::count_if(backups.begin(), backups.end(),
+                                                  [](const SlotBackup& backup)
+                                                  { return !backup.folderKnown; }));
+}
+
 std::vector<SlotBackup> backupsOf(const std::string& file, const SlotBackups& backups)
 {
     try
     {
-        return backups.list(std::filesystem::path(file).filename().string());
+        return backups.list(file);
     }
     catch (const BackupError& error)
     {
@@ -162,9 +181,16 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
     }
     if (found.empty())
     {
-        messages << "velmorra-slot: backups: no backup of "
-                 << quoted(std::filesystem::path(file).filename()) << " in "
+        messages << "velmorra-slot: backups: no backup of " << quoted(slotPathOf(file)) << " in "
                  << quoted(backups.folder()) << '\n';
+    }
+    const std::size_t unknown = unknownFolderCount(found);
+    if (unknown > 0)
+    {
+        messages << "velmorra-slot: backups: note: the last " << unknown
+                 << " were kept before backups recorded their slot's folder: they are of a slot "
+                    "named "
+                 << quoted(std::filesystem::path(file).filename()) << ", maybe in another folder\n";
     }
     return ExitSuccess;
 }
@@ -172,14 +198,20 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
 int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
             std::ostream& messages)
 {
+    const std::vector<SlotBackup> found = backupsOf(file, backups);
     std::filesystem::path chosen = backup;
     if (backup.empty())
     {
-        const std::vector<SlotBackup> found = backupsOf(file, backups);
-        if (found.empty())
+        // Only a backup of this very slot is taken unasked.
+        if (found.empty() || !found.front().folderKnown)
         {
-            throw FileAccessError("no backup of " + quoted(std::filesystem::path(file).filename()) +
-                                  " in " + quoted(backups.folder()));
+            const std::size_t unknown = unknownFolderCount(found);
+            throw FileAccessError(
+                "no backup of " + quoted(slotPathOf(file)) + " in " + quoted(backups.folder()) +
+                (unknown == 0 ? std::string()
+                              : "; " + std::to_string(unknown) +
+                                    " of a slot of that name from an unknown folder are listed "
+                                    "by 'velmorra-slot backups': name one to restore it"));
         }
         chosen = found.front().path;
     }
@@ -187,7 +219,28 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     {
         // A name without a slash is a backup, as `backups` lists them, never
         // a file of the working folder ("./NAME" is one).
-        chosen = backups.folder() / chosen;
+        const auto named =
+            std::find_if(found.begin(), found.end(),
+                         [&](const SlotBackup& kept) { return kept.path.filename() == backup; });
+        if (named == found.end())
+        {
+            throw FileAccessError("no backup named " + quoted(backup) + " of " +
+                                  quoted(slotPathOf(file)) +
+                                  " ('velmorra-slot backups' lists them)");
+        }
+        chosen = named->path;
+    }
+    for (const SlotBackup& kept : found)
+    {
+        std::error_code ignored;
+        if (!kept.folderKnown && std::filesystem::equivalent(kept.path, chosen, ignored))
+        {
+            messages << "velmorra-slot: restore: note: " << quoted(chosen)
+                     << " was kept before backups recorded their slot's folder: it is of a slot "
+                        "named "
+                     << quoted(std::filesystem::path(file).filename())
+                     << ", maybe in another folder\n";
+        }
     }
     // Read and checked like any slot, so that a damaged backup replaces nothing.
     const GameSlotData slot = readSlotFile(chosen.string());

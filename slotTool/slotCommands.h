@@ -30,12 +30,15 @@ int importJson(const std::string& input, const std::string& target, const SlotBa
 int set(const std::string& file, const std::vector<std::string>& assignments,
         const std::string& output, const SlotBackups& backups, std::ostream& messages);
 
-// The backups of the slot named like `file`, newest first, one path a line.
+// The backups of the slot `file`, newest first, one path a line; then those
+// of a slot of its name from an unknown folder, which a note on `messages` counts.
 int listBackups(const std::string& file, const SlotBackups& backups, std::ostream& out,
                 std::ostream& messages);
 
-// Writes the backup `backup` (a path, or a name in the backups folder; the
-// newest backup of the slot when empty) back as the slot `file`.
+// Writes the backup `backup` back as the slot `file`: a path (with a slash),
+// the name of one of the slot's backups (without), or, when empty, the
+// slot's newest own backup, never one from an unknown folder. Restoring one
+// from an unknown folder, named, is said in a note on `messages`.
 int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
             std::ostream& messages);
 

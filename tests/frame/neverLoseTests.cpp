@@ -68,9 +68,10 @@ protected:
     {
         return tempRoot / "xdg" / CompanyName / GameName / BackupsDirectory;
     }
+    // The backups of the slot `slotName` among the game's slots.
     std::vector<SlotBackup> backupsOf(const std::string& slotName) const
     {
-        return SlotBackups(backupsFolder()).list(slotName);
+        return SlotBackups(backupsFolder()).list(savesFolder() / slotName);
     }
     std::string title() const { return toNarrow(frame->GetTitle()); }
     // Sends the close request that a window manager (or, unrefusable, a
@@ -120,7 +121,7 @@ TEST_F(NeverLoseTest, SavingOverAFileKeepsItsFormerBytesAndNamesTheBackup)
 
     const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(backups.front().path.parent_path(), backupsFolder());
+    EXPECT_EQ(backups.front().path.parent_path().parent_path(), backupsFolder());
     EXPECT_EQ(readBytes(backups.front().path), former);
     EXPECT_EQ(logSince(mark), "Slot saves with success in '" + sample.string() +
                                   "' file.\nThe former file was kept as '" +
@@ -194,17 +195,20 @@ TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
     const std::string edit = std::to_string(slot().racketSize + 1);
     typeIn(object(5), edit);
     std::size_t mark = logMark();
-    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backupsFolder(), backup),
+    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backup.parent_path(), backup),
                   wxExpectModal<wxMessageDialog>(wxID_CANCEL));
     EXPECT_EQ(logSince(mark), "");
     EXPECT_EQ(text(object(5)), edit);
     typeIn(object(5), std::to_string(slot().racketSize));
 
     mark = logMark();
-    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backupsFolder(), backup));
+    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backup.parent_path(), backup));
     EXPECT_EQ(logSince(mark), "Save file: '" + backup.string() + "' loaded with success !\n");
     EXPECT_EQ(text(object(3)), std::to_string(slot().objectValue3));
     EXPECT_EQ(title(), backup.filename().string() + " - Saves editor");
+    // With a backup open, the dialog opens beside it.
+    wxTEST_DIALOG(choose(RestoreBackupId),
+                  ExpectRestoreDialog(backup.parent_path(), backup, wxID_CANCEL));
 
     save(sample);
     EXPECT_EQ(readBytes(sample), original);

@@ -191,7 +191,7 @@ TEST_F(SaveTest, HardLinkedSlotIsBackedUpThenWrittenInPlace)
 
     EXPECT_TRUE(saveGameSlot(*log, slot, file.string(), backups));
 
-    const std::vector<SlotBackup> kept = backups.list("slot.save");
+    const std::vector<SlotBackup> kept = backups.list(file);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readBytes(kept.front().path), "former bytes");
     EXPECT_EQ(logText(), savedLine(file.string()) + "Note: '" + file.string() +

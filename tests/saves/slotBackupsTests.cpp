@@ -36,25 +36,46 @@ protected:
     SlotBackups backups{folder / "prefs" / BackupsDirectory};
 };
 
-TEST(SlotBackupNames, TellSlotAndTimeApart)
+TEST(SlotBackupNames, TimeOnlyInAFolderNamedAfterTheSlot)
 {
+    EXPECT_EQ(SlotBackups::backupName(SampleTime), "2026-12-15_17-42-09.save");
+    EXPECT_EQ(SlotBackups::backupName(SampleTime, 12), "2026-12-15_17-42-09-12.save");
+    EXPECT_EQ(backupsFolderIn("/home/u/.local/share/Quillstead/Velmorra"),
+              fs::path("/home/u/.local/share/Quillstead/Velmorra/savesEditorBackups"));
+
+    // The slot's file name (cut short, never inside a UTF-8 character), a
+    // hash of its full path, and a counter when a hash is shared.
+    std::string accented;
+    for (int i = 0; i < 30; ++i)
+    {
+        accented += "\xC3\xA9"; // é, two bytes
+    }
     const struct
     {
-        const char* slot;
-        unsigned sequence;
-        const char* name;
+        fs::path path;
+        unsigned attempt;
+        std::string readable;
+        std::string end;
     } cases[] = {
-        {"gameInProgress.save", 1, "gameInProgress.2026-12-15_17-42-09.save"},
-        {"gameInProgress.save", 2, "gameInProgress.2026-12-15_17-42-09-2.save"},
-        {"my.slot.save", 12, "my.slot.2026-12-15_17-42-09-12.save"},
-        {"slot", 1, "slot.2026-12-15_17-42-09"},
+        {"/home/u/gameInProgress.save", 1, "gameInProgress.save", ""},
+        {"/home/u/gameInProgress.save", 3, "gameInProgress.save", "-3"},
+        {"/home/u/" + std::string(255, 'x'), 1, std::string(48, 'x'), ""},
+        {"/home/u/" + accented, 1, accented.substr(0, 48), ""},
+        {"/home/u/a" + accented, 1, "a" + accented.substr(0, 46), ""},
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(SlotBackups::backupName(c.slot, SampleTime, c.sequence), c.name);
+        const std::string name = SlotBackups::slotFolderName(c.path, c.attempt);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.size(), c.readable.size() + 13 + c.end.size());
+        EXPECT_EQ(name.substr(0, c.readable.size() + 1), c.readable + "-");
+        EXPECT_EQ(name.substr(name.size() - c.end.size()), c.end);
     }
-    EXPECT_EQ(backupsFolderIn("/home/u/.local/share/Quillstead/Velmorra"),
-              fs::path("/home/u/.local/share/Quillstead/Velmorra/savesEditorBackups"));
+    // One path, one name; another folder, another name.
+    EXPECT_EQ(SlotBackups::slotFolderName("/a/gameInProgress.save"),
+              SlotBackups::slotFolderName("/a/gameInProgress.save"));
+    EXPECT_NE(SlotBackups::slotFolderName("/a/gameInProgress.save"),
+              SlotBackups::slotFolderName("/b/gameInProgress.save"));
 }
 
 TEST_F(SlotBackupsTest, KeepsTheBytesUnderUniqueNamesNewestFirst)
@@ -64,21 +85,26 @@ TEST_F(SlotBackupsTest, KeepsTheBytesUnderUniqueNamesNewestFirst)
     {
         writeBytes(slotFile, content);
         const fs::path backup = backups.keep(slotFile);
-        EXPECT_EQ(backup.parent_path(), backups.folder());
+        EXPECT_EQ(backup.parent_path(), backups.folderOf(slotFile));
         EXPECT_EQ(readBytes(backup), content);
         made.insert(made.begin(), backup.filename().string());
     }
-    const std::vector<SlotBackup> listed = backups.list("gameInProgress.save");
+    const std::vector<SlotBackup> listed = backups.list(slotFile);
     EXPECT_EQ(namesOf(listed), made);
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_EQ(readBytes(listed.front().path), "third");
-    // Three backups in at most a few seconds: distinct names, same slot prefix.
+    // Three backups in at most a few seconds: distinct names, by time only.
     for (const std::string& name : made)
     {
-        EXPECT_EQ(name.rfind("gameInProgress.20", 0), 0u) << name;
+        EXPECT_EQ(name.rfind("20", 0), 0u) << name;
     }
-    // Nothing half-written is left in the folder.
-    EXPECT_EQ(folderEntries(backups.folder()).size(), 3u);
+    // One folder for the slot, holding the slot's path and the backups;
+    // nothing half-written is left.
+    const fs::path own = backups.folderOf(slotFile);
+    EXPECT_EQ(folderEntries(backups.folder()), Names{own.filename().string()});
+    EXPECT_EQ(own.filename().string().rfind("gameInProgress.save-", 0), 0u) << own;
+    EXPECT_EQ(folderEntries(own).size(), 4u);
+    EXPECT_EQ(readBytes(own / SlotRecordName), SlotBackups::slotPath(slotFile).string() + "\n");
 }
 
 TEST_F(SlotBackupsTest, EqualBytesAreNotKeptTwice)
@@ -87,14 +113,14 @@ TEST_F(SlotBackupsTest, EqualBytesAreNotKeptTwice)
     const fs::path first = backups.keep(slotFile);
     const fs::path second = backups.keep(slotFile);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(backups.list("gameInProgress.save").size(), 1u);
+    EXPECT_EQ(backups.list(slotFile).size(), 1u);
 
     // Only the newest counts: going back to older bytes is a new backup.
     writeBytes(slotFile, "other");
     backups.keep(slotFile);
     writeBytes(slotFile, "same");
     backups.keep(slotFile);
-    EXPECT_EQ(backups.list("gameInProgress.save").size(), 3u);
+    EXPECT_EQ(backups.list(slotFile).size(), 3u);
 }
 
 TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
@@ -107,19 +133,74 @@ TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
         writeBytes(slotFile, "version " + std::to_string(i));
         backups.keep(slotFile);
     }
-    const std::vector<SlotBackup> listed = backups.list("gameInProgress.save");
+    const std::vector<SlotBackup> listed = backups.list(slotFile);
     ASSERT_EQ(listed.size(), BackupsKeptPerSlot);
     for (std::size_t i = 0; i < listed.size(); ++i)
     {
         EXPECT_EQ(readBytes(listed[i].path), "version " + std::to_string(24 - i));
     }
     // Another slot's backups are not counted with them.
-    EXPECT_EQ(backups.list("newGame.save").size(), 1u);
+    EXPECT_EQ(backups.list(otherSlot).size(), 1u);
 }
 
-TEST_F(SlotBackupsTest, ListsOnlyTheBackupsOfThatSlot)
+// Slots are known by their full path, their folder resolved through links:
+// one name in two folders is two slots, one folder reached two ways is one.
+TEST_F(SlotBackupsTest, OneNameInTwoFoldersIsTwoSlots)
 {
-    fs::create_directories(backups.folder());
+    const fs::path other = folder / "other" / "gameInProgress.save";
+    fs::create_directory(other.parent_path());
+    fs::create_directory_symlink(folder.path(), folder / "linked");
+    writeBytes(slotFile, "here");
+    writeBytes(other, "there");
+    backups.keep(slotFile);
+    backups.keep(other);
+    writeBytes(slotFile, "here again");
+    backups.keep(folder / "linked" / "gameInProgress.save");
+
+    const std::vector<SlotBackup> here = backups.list(slotFile);
+    ASSERT_EQ(here.size(), 2u);
+    EXPECT_EQ(readBytes(here[0].path), "here again");
+    EXPECT_EQ(readBytes(here[1].path), "here");
+    EXPECT_EQ(namesOf(backups.list(folder / "linked" / "." / "gameInProgress.save")),
+              namesOf(here));
+    const std::vector<SlotBackup> there = backups.list(other);
+    ASSERT_EQ(there.size(), 1u);
+    EXPECT_EQ(readBytes(there[0].path), "there");
+    EXPECT_NE(backups.folderOf(slotFile), backups.folderOf(other));
+    EXPECT_EQ(SlotBackups::slotPath(folder / "other" / ".." / "linked" / "gameInProgress.save"),
+              SlotBackups::slotPath(slotFile));
+    // A slot that is itself a link keeps its own name.
+    fs::create_symlink(slotFile, folder / "alias.save");
+    EXPECT_EQ(SlotBackups::slotPath(folder / "alias.save").filename(), "alias.save");
+}
+
+// A folder named as the slot's but whose record names another path (two
+// paths sharing a hash, or a folder put there) is another slot's: it is
+// left alone and the slot gets the next name.
+TEST_F(SlotBackupsTest, AFolderOfAnotherPathIsPassedOver)
+{
+    const fs::path taken =
+        backups.folder() / SlotBackups::slotFolderName(SlotBackups::slotPath(slotFile));
+    fs::create_directories(taken);
+    writeBytes(taken / SlotRecordName, "/elsewhere/gameInProgress.save\n");
+    writeBytes(taken / "2025-01-01_00-00-00.save", "not this slot's");
+    EXPECT_TRUE(backups.list(slotFile).empty());
+
+    writeBytes(slotFile, "own");
+    const fs::path backup = backups.keep(slotFile);
+    EXPECT_EQ(backup.parent_path().filename().string(),
+              SlotBackups::slotFolderName(SlotBackups::slotPath(slotFile), 2));
+    EXPECT_EQ(namesOf(backups.list(slotFile)), Names{backup.filename().string()});
+    EXPECT_EQ(folderEntries(taken), (Names{"2025-01-01_00-00-00.save", SlotRecordName}));
+}
+
+// The backups from before slots had folders of their own are listed after
+// the slot's own, for every slot of their file name, flagged so; foreign
+// names are not taken for backups.
+TEST_F(SlotBackupsTest, ListsTheSlotsOwnThenThoseOfItsNameFromAnUnknownFolder)
+{
+    writeBytes(slotFile, "own");
+    const fs::path own = backups.keep(slotFile);
     const Names foreign = {
         "gameInProgress.save",
         "gameInProgress.save.2026-12-15_17-42-09",
@@ -130,23 +211,39 @@ TEST_F(SlotBackupsTest, ListsOnlyTheBackupsOfThatSlot)
         "gameInProgress.2026-12-15 17-42-09.save",
         "other.gameInProgress.2026-12-15_17-42-09.save",
         "gameInProgressX.2026-12-15_17-42-09.save",
+        "2026-12-15_17-42-09.save",
         ".incomplete-abcdef",
     };
     for (const std::string& name : foreign)
     {
         writeBytes(backups.folder() / name, "x");
     }
-    const Names own = {
+    for (const char* name : {"2026-12-15_17-42-9.save", "2026-12-15_17-42-09-1.save",
+                             "2026-12-15_17-42-09.sav", "x2026-12-15_17-42-09.save"})
+    {
+        writeBytes(own.parent_path() / name, "x");
+    }
+    const Names earlier = {
         "gameInProgress.2026-12-15_17-42-09-10.save", "gameInProgress.2026-12-15_17-42-09-2.save",
         "gameInProgress.2026-12-15_17-42-09.save", "gameInProgress.2025-01-31_23-59-59.save"};
-    for (const std::string& name : own)
+    for (const std::string& name : earlier)
     {
         writeBytes(backups.folder() / name, "x");
     }
     fs::create_directory(backups.folder() / "gameInProgress.2027-01-01_00-00-00.save");
 
-    EXPECT_EQ(namesOf(backups.list("gameInProgress.save")), own);
-    EXPECT_TRUE(SlotBackups(folder / "missing").list("gameInProgress.save").empty());
+    const std::vector<SlotBackup> listed = backups.list(slotFile);
+    Names expected = {own.filename().string()};
+    expected.insert(expected.end(), earlier.begin(), earlier.end());
+    EXPECT_EQ(namesOf(listed), expected);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+    {
+        EXPECT_EQ(listed[i].folderKnown, i == 0) << listed[i].path;
+    }
+    // A slot of that name elsewhere has none of its own, the earlier ones too.
+    const std::vector<SlotBackup> elsewhere = backups.list(folder / "x" / "gameInProgress.save");
+    EXPECT_EQ(elsewhere.size(), earlier.size());
+    EXPECT_TRUE(SlotBackups(folder / "missing").list(slotFile).empty());
 }
 
 TEST_F(SlotBackupsTest, BackupIsReadableByWhoeverCouldReadTheSlot)
@@ -218,9 +315,12 @@ TEST_F(SlotBackupsTest, ABackupInAnotherGroupIsTheOwnersAlone)
 
 // Only what this program certainly made is removed from the backups
 // folder: a half-written backup of its own, an hour old.
+// Only what this program certainly made is removed, from the backups
+// folder or a slot's: a half-written backup of its own, an hour old.
 TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
 {
-    fs::create_directories(backups.folder());
+    writeBytes(slotFile, "first");
+    const fs::path own = backups.keep(slotFile).parent_path();
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
     const struct
     {
@@ -235,21 +335,25 @@ TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
         {".velmorra-backup-tmp.a1B2c3", false, false},
         {".velmorra-backup-tmp.a1B2c4", true, true},
     };
-    for (const auto& c : cases)
+    for (const fs::path& place : {backups.folder(), own})
     {
-        writeBytes(backups.folder() / c.name, "user's own");
-        if (c.old)
+        for (const auto& c : cases)
         {
-            fs::last_write_time(backups.folder() / c.name, old);
+            writeBytes(place / c.name, "user's own");
+            if (c.old)
+            {
+                fs::last_write_time(place / c.name, old);
+            }
         }
     }
-    writeBytes(slotFile, "slot");
-    const fs::path backup = backups.keep(slotFile);
-    for (const auto& c : cases)
+    writeBytes(slotFile, "second");
+    backups.keep(slotFile);
+    for (const fs::path& place : {backups.folder(), own})
     {
-        const fs::path leftover = backup.parent_path() / c.name;
-        EXPECT_EQ(fs::exists(backups.folder() / c.name) || fs::exists(leftover), !c.removed)
-            << c.name;
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(fs::exists(place / c.name), !c.removed) << place / c.name;
+        }
     }
 }
 
@@ -271,7 +375,7 @@ TEST_F(SlotBackupsTest, FailuresNameTheFileAndLeaveNothing)
     }
     EXPECT_THROW(backups.keep(folder / "missing.save"), BackupError);
     EXPECT_THROW(backups.keep(folder.path()), BackupError);
-    EXPECT_TRUE(backups.list("gameInProgress.save").empty());
+    EXPECT_TRUE(backups.list(slotFile).empty());
 }
 
 class BackedUpWritingTest : public SaveTest
@@ -295,6 +399,31 @@ TEST_F(BackedUpWritingTest, TheFormerFileIsKeptBeforeItIsReplaced)
     EXPECT_FALSE(fs::exists(folder / "unused"));
 }
 
+// Every legal file name (up to 255 bytes) can be saved over, twice within a
+// second too: the backup's name does not grow with the slot's.
+TEST_F(BackedUpWritingTest, EveryLegalSlotNameCanBeSavedOverTwice)
+{
+    std::string accented;
+    for (int i = 0; i < 125; ++i)
+    {
+        accented += "\xC3\xA9"; // é
+    }
+    for (const std::string& name :
+         {std::string(230, 'a') + ".save", std::string(231, 'b') + ".save",
+          std::string(250, 'c') + ".save", accented + ".save"})
+    {
+        SCOPED_TRACE(name.size());
+        const fs::path file = folder / name;
+        writeBytes(file, "former " + name);
+        const fs::path first = writeSlotFileWithBackup(slot, file, backups);
+        slot.objectValue3 += 1;
+        const fs::path second = writeSlotFileWithBackup(slot, file, backups);
+        EXPECT_EQ(readBytes(first), "former " + name);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+    }
+}
+
 TEST_F(BackedUpWritingTest, ALinkIsBackedUpUnderItsOwnName)
 {
     const fs::path real = folder / "real.save";
@@ -302,7 +431,8 @@ TEST_F(BackedUpWritingTest, ALinkIsBackedUpUnderItsOwnName)
     fs::create_symlink(real, target);
     const fs::path backup = writeSlotFileWithBackup(slot, target, backups);
     EXPECT_EQ(readBytes(backup), "linked former");
-    EXPECT_EQ(backup.filename().string().rfind("slot.", 0), 0u) << backup;
+    EXPECT_EQ(backup.parent_path(), backups.folderOf(target));
+    EXPECT_EQ(backup.parent_path().filename().string().rfind("slot.save-", 0), 0u) << backup;
     EXPECT_TRUE(fs::is_symlink(target));
     EXPECT_EQ(readBytes(real), bytesOfSlot(slot));
 }
@@ -329,7 +459,7 @@ TEST_F(BackedUpWritingTest, SuccessLineThenTheBackupLine)
 {
     writeBytes(target, "former bytes");
     EXPECT_TRUE(saveGameSlot(*log, slot, target.string(), backups));
-    const std::vector<SlotBackup> kept = backups.list("slot.save");
+    const std::vector<SlotBackup> kept = backups.list(target);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(logText(), savedLine(target.string()) + "The former file was kept as '" +
                              kept.front().path.string() + "'.\n");

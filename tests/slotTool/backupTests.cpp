@@ -56,7 +56,7 @@ TEST_F(SlotToolBackups, SetKeepsTheFormerFileAndBackupsListsIt)
     EXPECT_EQ(listed.status, 0);
     const std::vector<std::string> backups = lines(listed.out);
     ASSERT_EQ(backups.size(), 1u) << listed.out;
-    EXPECT_EQ(std::filesystem::path(backups[0]).parent_path(), backupsFolder());
+    EXPECT_EQ(std::filesystem::path(backups[0]).parent_path().parent_path(), backupsFolder());
     EXPECT_EQ(fileBytes(backups[0]), fileBytes(NewGame));
     EXPECT_EQ(set.err, "velmorra-slot: set: the former '" + slot.string() + "' was kept as '" +
                            backups[0] + "'\n");
@@ -125,6 +125,94 @@ TEST_F(SlotToolBackups, RestorePutsTheNewestBackBackingUpTheCurrentFile)
     EXPECT_EQ(fileBytes(slot), edited);
 }
 
+// Two slots of one name in two folders keep two histories: neither lists
+// nor restores the other's backups, and a folder reached through a link is
+// the same slot.
+TEST_F(SlotToolBackups, SlotsOfOneNameInTwoFoldersKeepTheirOwnBackups)
+{
+    const std::filesystem::path cli = folder / "cli" / "gameInProgress.save";
+    const std::filesystem::path other = folder / "other" / "gameInProgress.save";
+    for (const auto& file : {cli, other})
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::copy_file(NewGame, file);
+    }
+    std::filesystem::create_directory_symlink(folder / "cli", folder / "linked");
+    ASSERT_EQ(run({"set", cli.string(), "objectValue3=1"}).status, 0);
+    ASSERT_EQ(run({"set", cli.string(), "objectValue3=2"}).status, 0);
+    ASSERT_EQ(
+        run({"set", (folder / "linked/gameInProgress.save").string(), "objectValue3=3"}).status, 0);
+    const std::string otherBefore = fileBytes(other);
+
+    EXPECT_EQ(lines(run({"backups", cli.string()}).out).size(), 3u);
+    const ProgramRun listed = run({"backups", other.string()});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+
+    const ProgramRun restored = run({"restore", other.string()});
+    EXPECT_EQ(restored.status, 3);
+    EXPECT_NE(restored.err.find("no backup of '" + other.string() + "'"), std::string::npos)
+        << restored.err;
+    EXPECT_EQ(fileBytes(other), otherBefore);
+
+    // The other slot's first save starts its own history.
+    ASSERT_EQ(run({"set", other.string(), "objectValue3=9"}).status, 0);
+    const std::vector<std::string> own = lines(run({"backups", other.string()}).out);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(fileBytes(own[0]), otherBefore);
+    ASSERT_EQ(run({"restore", other.string()}).status, 0);
+    EXPECT_EQ(fileBytes(other), otherBefore);
+}
+
+// Backups from before slots had folders of their own are listed last, with
+// a note, and restored only when named, with a note again.
+TEST_F(SlotToolBackups, BackupsOfAnUnknownFolderAreRestoredOnlyWhenNamed)
+{
+    const std::string earlierName = "slot1.2025-01-31_23-59-59.save";
+    std::filesystem::create_directories(backupsFolder());
+    ASSERT_EQ(runSlotTool({"set", NewGame, "objectValue3=5", "-o",
+                           (backupsFolder() / earlierName).string()},
+                          "", {}, environment)
+                  .status,
+              0);
+    const std::string earlier = fileBytes(backupsFolder() / earlierName);
+    const std::string note = "note: the last 1 were kept before backups recorded their slot's "
+                             "folder: they are of a slot named 'slot1.save', maybe in another "
+                             "folder\n";
+
+    ProgramRun listed = run({"backups", slot.string()});
+    EXPECT_EQ(listed.out, (backupsFolder() / earlierName).string() + "\n");
+    EXPECT_NE(listed.err.find(note), std::string::npos) << listed.err;
+
+    const ProgramRun unnamed = run({"restore", slot.string()});
+    EXPECT_EQ(unnamed.status, 3);
+    EXPECT_NE(unnamed.err.find("1 of a slot of that name from an unknown folder are listed by "
+                               "'velmorra-slot backups': name one to restore it"),
+              std::string::npos)
+        << unnamed.err;
+    EXPECT_EQ(fileBytes(slot), fileBytes(NewGame));
+
+    const ProgramRun named = run({"restore", slot.string(), earlierName});
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(fileBytes(slot), earlier);
+    EXPECT_NE(named.err.find("note: '" + (backupsFolder() / earlierName).string() +
+                             "' was kept before backups recorded their slot's folder"),
+              std::string::npos)
+        << named.err;
+
+    // The slot's own backup (of the state the restore replaced) comes first.
+    listed = run({"backups", slot.string()});
+    const std::vector<std::string> all = lines(listed.out);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(fileBytes(all[0]), fileBytes(NewGame));
+    EXPECT_EQ(all[1], (backupsFolder() / earlierName).string());
+    EXPECT_NE(listed.err.find(note), std::string::npos) << listed.err;
+    // A name that is none of the slot's backups restores nothing.
+    const ProgramRun unknown = run({"restore", slot.string(), "other.save"});
+    EXPECT_EQ(unknown.status, 3);
+    EXPECT_NE(unknown.err.find("no backup named 'other.save'"), std::string::npos) << unknown.err;
+}
+
 // Run before the editor ever ran, velmorra-slot makes the preference
 // folders as the editor does: owner-only, so no one else reads the backups.
 TEST_F(SlotToolBackups, MakesThePreferenceFoldersOwnerOnly)
@@ -186,12 +274,12 @@ TEST_F(SlotToolBackups, BackupsFolderOptionAndFailures)
     std::filesystem::copy_file(NewGame, lone);
     const ProgramRun none = run({"restore", lone.string()});
     EXPECT_EQ(none.status, 3);
-    EXPECT_EQ(none.err, "velmorra-slot: restore: no backup of 'lone.save' in '" +
+    EXPECT_EQ(none.err, "velmorra-slot: restore: no backup of '" + lone.string() + "' in '" +
                             backupsFolder().string() + "'\n");
     const ProgramRun listed = run({"backups", lone.string()});
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.out, "");
-    EXPECT_NE(listed.err.find("no backup of 'lone.save'"), std::string::npos);
+    EXPECT_NE(listed.err.find("no backup of '" + lone.string() + "'"), std::string::npos);
 
     // A backup that is not a valid slot replaces nothing.
     writeFile(folder / "damaged.save", "VLMS");
