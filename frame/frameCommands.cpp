@@ -87,7 +87,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
                           " .\n");
         }
     }
-    rememberHeaderIfShown(indexOf(HeaderRow::Campaign), slot.campaignInfos);
+    rememberHeaderIfShown(HeaderRow::Campaign, slot.campaignInfos);
 }
 
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
@@ -113,18 +113,14 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
                           error, " .\n");
         }
     }
-    rememberHeaderIfShown(indexOf(HeaderRow::ScoreAndCoins), slot.scoreAndCoinsInfos);
+    rememberHeaderIfShown(HeaderRow::ScoreAndCoins, slot.scoreAndCoinsInfos);
 }
 
-void MyFrame::rememberHeaderIfShown(std::size_t row, const std::string& text)
+void MyFrame::rememberHeaderIfShown(HeaderRow row, const std::string& text)
 {
     // The command changed the slot's string; its field shows it unless the
     // command failed before filling it.
-    if (row < headerPage.textCtrls.size() && headerPage.textCtrls[row] != nullptr &&
-        toNarrow(headerPage.textCtrls[row]->GetValue()) == text)
-    {
-        headerPage.shown.remember(row);
-    }
+    headerPage.rememberShownIf(row, text);
     updateTitle();
 }
 

@@ -144,7 +144,7 @@ private:
     // After applying the fields: all of them show the slot now, or, when the
     // apply stopped at a field, those it stored before.
     void rememberAppliedFields(bool whole);
-    void rememberHeaderIfShown(std::size_t row, const std::string& text);
+    void rememberHeaderIfShown(HeaderRow row, const std::string& text);
     void reportUnappliedEdits();
     bool saveUnsavedWork();
     void onClose(wxCloseEvent& event);

@@ -3,37 +3,13 @@
 // is dropped.
 #include "frame/myFrame.h"
 
-#include "fields/fieldVerdict.h"
-#include "fields/gameObjectRows.h"
-#include "fields/headerRows.h"
 #include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
 
 #include <wx/msgdlg.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <exception>
-
-namespace
-{
-// Where the fields of one page stand, for naming them.
-struct PageFields
-{
-    const ShownTexts& shown;
-    const std::vector<wxStaticText*>& labels;
-};
-
-std::string labelOf(const PageFields& page, std::size_t row)
-{
-    if (row < page.labels.size() && page.labels[row] != nullptr)
-    {
-        return toNarrow(page.labels[row]->GetLabel());
-    }
-    return "row " + std::to_string(row);
-}
-} // namespace
 
 std::string MyFrame::currentSlotBytes() const
 {
@@ -51,24 +27,16 @@ std::string MyFrame::currentSlotBytes() const
 
 bool MyFrame::anyFieldEdited() const
 {
-    return headerPage.shown.anyEdited() || gameObjectsPage.shown.anyEdited() ||
-           bagBonusesPage.shown.anyEdited();
+    return headerPage.anyEdited() || gameObjectsPage.anyEdited() || bagBonusesPage.anyEdited();
 }
 
 std::vector<std::string> MyFrame::editedFieldLabels() const
 {
-    const PageFields pages[] = {
-        {headerPage.shown, headerPage.staticTexts},
-        {gameObjectsPage.shown, gameObjectsPage.staticTexts},
-        {bagBonusesPage.shown, bagBonusesPage.staticTexts},
-    };
     std::vector<std::string> labels;
-    for (const PageFields& page : pages)
+    for (const std::vector<std::string>& page :
+         {headerPage.editedLabels(), gameObjectsPage.editedLabels(), bagBonusesPage.editedLabels()})
     {
-        for (const std::size_t row : page.shown.editedRows())
-        {
-            labels.push_back(labelOf(page, row));
-        }
+        labels.insert(labels.end(), page.begin(), page.end());
     }
     return labels;
 }
@@ -113,30 +81,25 @@ void MyFrame::rememberAppliedFields(bool whole)
 {
     if (whole)
     {
-        headerPage.shown.rememberAll();
-        gameObjectsPage.shown.rememberAll();
-        bagBonusesPage.shown.rememberAll();
+        headerPage.rememberAllShown();
+        gameObjectsPage.rememberAllShown();
+        bagBonusesPage.rememberAllShown();
         return;
     }
     // A failed apply stored, in runAssignations' order, every field before the
     // first one that does not read (or the first row a short page lacks).
-    const auto storedUpTo = [](auto& page, std::size_t rows)
+    const auto rememberStored = [](auto& page, const StoredRows& stored)
     {
-        for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t row = 0; row < stored.count; ++row)
         {
-            if (row >= page.textCtrls.size() || page.verdictOf(row).state == FieldState::Error)
-            {
-                return false;
-            }
-            page.shown.remember(row);
+            page.rememberShown(row);
         }
-        return true;
+        return stored.complete;
     };
-    if (storedUpTo(headerPage, HeaderRows.size()) &&
-        storedUpTo(gameObjectsPage, GameObjectRowCount))
+    if (rememberStored(headerPage, headerPage.storedRows()) &&
+        rememberStored(gameObjectsPage, gameObjectsPage.storedRows()))
     {
-        storedUpTo(bagBonusesPage,
-                   std::min(bagBonusesPage.textCtrls.size(), slotData.slot.bagBonuses.size()));
+        rememberStored(bagBonusesPage, bagBonusesPage.storedRows(slotData.slot));
     }
 }
 

@@ -90,12 +90,12 @@ void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const
     const std::size_t count = std::min(textCtrls.size(), slot.bagBonuses.size());
     for (std::size_t i = 0; i < count; ++i)
     {
-        const wxTextCtrl* textCtrl = textCtrls[i];
-        if (textCtrl == nullptr || textCtrl->IsEmpty())
+        const FieldText field = textCtrls[i] != nullptr ? readField(*textCtrls[i]) : FieldText{};
+        if (field.empty)
         {
             throw std::runtime_error(emptyRowMessage(i));
         }
-        slot.bagBonuses[i] = readUnsigned32(toNarrow(textCtrl->GetValue()));
+        slot.bagBonuses[i] = readUnsigned32(field.text);
     }
 }
 
@@ -105,9 +105,8 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
     {
         return {};
     }
-    const wxTextCtrl* textCtrl = textCtrls[row];
-    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)},
-                      toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
+    const FieldText field = readField(*textCtrls[row]);
+    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)}, field.text, field.empty);
 }
 
 void BagBonusesInterface::showMarks(std::size_t row)
@@ -118,4 +117,29 @@ void BagBonusesInterface::showMarks(std::size_t row)
 void BagBonusesInterface::showAllMarks()
 {
     showAllPageMarks(*this);
+}
+
+void BagBonusesInterface::rememberShown(std::size_t row)
+{
+    shown.remember(row);
+}
+
+void BagBonusesInterface::rememberAllShown()
+{
+    shown.rememberAll();
+}
+
+bool BagBonusesInterface::anyEdited() const
+{
+    return shown.anyEdited();
+}
+
+std::vector<std::string> BagBonusesInterface::editedLabels() const
+{
+    return editedLabelsOf(shown, staticTexts);
+}
+
+StoredRows BagBonusesInterface::storedRows(const GameSlotData& slot) const
+{
+    return storedRowsOf(*this, std::min(textCtrls.size(), slot.bagBonuses.size()));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "pages/pageRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 class wxNotebook;
@@ -33,6 +35,16 @@ public:
     void showMarks(std::size_t row);
     // The same for every field, for mark colours of a new theme.
     void showAllMarks();
+
+    // What the frame learns of the fields' state (`shown`): the field of
+    // `row`, or every field, now shows the current slot; which fields hold an
+    // edit not in it.
+    void rememberShown(std::size_t row);
+    void rememberAllShown();
+    bool anyEdited() const;
+    std::vector<std::string> editedLabels() const;
+    // How far applying the fields into `slot` gets on this page.
+    StoredRows storedRows(const GameSlotData& slot) const;
 
     wxScrolledWindow* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -23,15 +24,15 @@ wxTextCtrl* objectRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row
     return existingRow(textCtrls, row, gameObjectRowName(row));
 }
 
-// The field of a row the page has, with text in it.
-const wxTextCtrl* filledRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
+// The text of a row the page has, with text in it.
+std::string filledRowText(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
 {
-    const wxTextCtrl* textCtrl = objectRow(textCtrls, row);
-    if (textCtrl->IsEmpty())
+    FieldText field = readField(*objectRow(textCtrls, row));
+    if (field.empty)
     {
         throw std::runtime_error(EmptyFieldMessage);
     }
-    return textCtrl;
+    return std::move(field.text);
 }
 } // namespace
 
@@ -80,8 +81,7 @@ void GameObjectsInterface::checkTextCtrl(GameSlotData& slot) const
 {
     for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        const wxTextCtrl* textCtrl = filledRow(textCtrls, indexOf(entry.row));
-        readRow(entry, toNarrow(textCtrl->GetValue()), slot);
+        readRow(entry, filledRowText(textCtrls, indexOf(entry.row)), slot);
     }
 }
 
@@ -109,9 +109,9 @@ FieldVerdict GameObjectsInterface::verdictOf(std::size_t row) const
         return {};
     }
     const GameObjectRowEntry& entry = GameObjectRows[row];
-    const wxTextCtrl* textCtrl = textCtrls[row];
-    return judgeField({entry.reading, EmptyFieldMessage, gameRangeOf(entry.name)},
-                      toNarrow(textCtrl->GetValue()), textCtrl->IsEmpty());
+    const FieldText field = readField(*textCtrls[row]);
+    return judgeField({entry.reading, EmptyFieldMessage, gameRangeOf(entry.name)}, field.text,
+                      field.empty);
 }
 
 std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
@@ -140,4 +140,29 @@ void GameObjectsInterface::showMarks(std::size_t row)
 void GameObjectsInterface::showAllMarks()
 {
     showAllPageMarks(*this);
+}
+
+void GameObjectsInterface::rememberShown(std::size_t row)
+{
+    shown.remember(row);
+}
+
+void GameObjectsInterface::rememberAllShown()
+{
+    shown.rememberAll();
+}
+
+bool GameObjectsInterface::anyEdited() const
+{
+    return shown.anyEdited();
+}
+
+std::vector<std::string> GameObjectsInterface::editedLabels() const
+{
+    return editedLabelsOf(shown, staticTexts);
+}
+
+StoredRows GameObjectsInterface::storedRows() const
+{
+    return storedRowsOf(*this, GameObjectRowCount);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/gameObjectRows.h"
+#include "pages/pageRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
@@ -53,6 +54,16 @@ public:
     void showAllMarks();
     // The rows that read without error to a value the game does not use, in row order.
     std::vector<RangeWarning> rangeWarnings() const;
+
+    // What the frame learns of the fields' state (`shown`): the field of
+    // `row`, or every field, now shows the current slot; which fields hold an
+    // edit not in it.
+    void rememberShown(std::size_t row);
+    void rememberAllShown();
+    bool anyEdited() const;
+    std::vector<std::string> editedLabels() const;
+    // How far applying the fields gets on this page.
+    StoredRows storedRows() const;
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

@@ -7,6 +7,7 @@
 #include "support/wideNarrow.h"
 
 #include <stdexcept>
+#include <utility>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -84,12 +85,12 @@ void HeaderInterface::replaceText(HeaderRow row, const std::string& text)
 void HeaderInterface::checkTextCtrl(std::size_t row, const std::string& name,
                                     std::string& out) const
 {
-    const wxTextCtrl* textCtrl = headerRow(textCtrls, row);
-    if (textCtrl->IsEmpty())
+    FieldText field = readField(*headerRow(textCtrls, row));
+    if (field.empty)
     {
         throw std::runtime_error(emptyRowMessage(name));
     }
-    out = toNarrow(textCtrl->GetValue());
+    out = std::move(field.text);
 }
 
 void HeaderInterface::checkTextCtrl(GameSlotData& slot) const
@@ -108,7 +109,8 @@ FieldVerdict HeaderInterface::verdictOf(std::size_t row) const
     }
     const FieldRule rule{ReadingRule::Text, emptyRowMessage(HeaderRows[row].name)};
     // Only the emptiness counts: the text itself is copied as it is.
-    return judgeField(rule, "", textCtrls[row]->IsEmpty());
+    const FieldText field = readField(*textCtrls[row]);
+    return judgeField(rule, field.text, field.empty);
 }
 
 void HeaderInterface::showMarks(std::size_t row)
@@ -119,4 +121,39 @@ void HeaderInterface::showMarks(std::size_t row)
 void HeaderInterface::showAllMarks()
 {
     showAllPageMarks(*this);
+}
+
+void HeaderInterface::rememberShown(std::size_t row)
+{
+    shown.remember(row);
+}
+
+void HeaderInterface::rememberAllShown()
+{
+    shown.rememberAll();
+}
+
+bool HeaderInterface::anyEdited() const
+{
+    return shown.anyEdited();
+}
+
+std::vector<std::string> HeaderInterface::editedLabels() const
+{
+    return editedLabelsOf(shown, staticTexts);
+}
+
+StoredRows HeaderInterface::storedRows() const
+{
+    return storedRowsOf(*this, HeaderRows.size());
+}
+
+void HeaderInterface::rememberShownIf(HeaderRow row, const std::string& text)
+{
+    const std::size_t index = indexOf(row);
+    if (index < textCtrls.size() && textCtrls[index] != nullptr &&
+        readField(*textCtrls[index]).text == text)
+    {
+        shown.remember(index);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fields/headerRows.h"
+#include "pages/pageRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
@@ -42,6 +43,19 @@ public:
     void showMarks(std::size_t row);
     // The same for every field, for mark colours of a new theme.
     void showAllMarks();
+
+    // What the frame learns of the fields' state (`shown`): the field of
+    // `row`, or every field, now shows the current slot; which fields hold an
+    // edit not in it.
+    void rememberShown(std::size_t row);
+    void rememberAllShown();
+    bool anyEdited() const;
+    std::vector<std::string> editedLabels() const;
+    // How far applying the fields gets on this page.
+    StoredRows storedRows() const;
+    // Remembers the field of `row` as showing the slot when it holds `text`:
+    // a header command that changed the slot's string and filled the field.
+    void rememberShownIf(HeaderRow row, const std::string& text);
 
     wxPanel* panel = nullptr;
     std::vector<wxTextCtrl*> textCtrls;

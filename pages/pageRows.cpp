@@ -1,5 +1,6 @@
 #include "pages/pageRows.h"
 
+#include "pages/shownTexts.h"
 #include "support/wideNarrow.h"
 
 #include <stdexcept>
@@ -77,4 +78,22 @@ wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t r
                                  std::to_string(count) + (count == 1 ? " row" : " rows"));
     }
     return textCtrls[row];
+}
+
+FieldText readField(const wxTextCtrl& field)
+{
+    return {toNarrow(field.GetValue()), field.IsEmpty()};
+}
+
+std::vector<std::string> editedLabelsOf(const ShownTexts& shown,
+                                        const std::vector<wxStaticText*>& labels)
+{
+    std::vector<std::string> names;
+    for (const std::size_t row : shown.editedRows())
+    {
+        names.push_back(row < labels.size() && labels[row] != nullptr
+                            ? toNarrow(labels[row]->GetLabel())
+                            : "row " + std::to_string(row));
+    }
+    return names;
 }

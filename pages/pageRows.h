@@ -1,11 +1,14 @@
 #pragma once
 
+#include "fields/fieldVerdict.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
 
+class ShownTexts;
 class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
@@ -59,3 +62,43 @@ void clearIfNotEmpty(wxTextCtrl* textCtrl);
 // for one throws std::runtime_error "<rowName> does not exist: the page has N rows".
 wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row,
                         const std::string& rowName);
+
+// What checking a field (as it is typed) and applying the fields both read
+// from it: its text, converted to a narrow string, and whether the field
+// itself is empty. Text the conversion cannot represent arrives as an empty
+// string from a field that is not empty.
+struct FieldText
+{
+    std::string text;
+    bool empty = true;
+};
+
+FieldText readField(const wxTextCtrl& field);
+
+// How far applying the fields gets on a page: checkTextCtrl reads its rows in
+// order and stops at the first that does not read (or that the page lacks),
+// having stored the `count` rows before it; `complete` when it read them all.
+struct StoredRows
+{
+    std::size_t count = 0;
+    bool complete = true;
+};
+
+// StoredRows for a page whose checkTextCtrl reads its first `rows` rows. A
+// page has `textCtrls` and `verdictOf(row)`.
+template <class Page> StoredRows storedRowsOf(const Page& page, std::size_t rows)
+{
+    for (std::size_t row = 0; row < rows; ++row)
+    {
+        if (row >= page.textCtrls.size() || page.verdictOf(row).state == FieldState::Error)
+        {
+            return {row, false};
+        }
+    }
+    return {rows, true};
+}
+
+// The labels of the fields that hold an edit (`shown`), in row order; a row
+// without a label is named "row N".
+std::vector<std::string> editedLabelsOf(const ShownTexts& shown,
+                                        const std::vector<wxStaticText*>& labels);

@@ -11,9 +11,9 @@ class wxTextCtrl;
 // whose text differs from it holds an edit that is not in the current slot:
 // typed, or put there by a preset, and not applied yet.
 //
-// The page remembers a field whenever it fills it from the slot, and the frame
-// whenever the slot takes the field's text (applying the fields, regenerating
-// a header string).
+// The page remembers a field whenever it fills it from the slot, and the open
+// slot, through the page's rememberShown, whenever the slot takes the field's
+// text (applying the fields, regenerating a header string).
 class ShownTexts
 {
 public:
