@@ -300,64 +300,98 @@ std::pair<std::string, std::string> splitName(const std::string& slotName)
     return {name.stem().string(), name.extension().string()};
 }
 
-// Reads all of `file` (following links); the file's status goes to `found`.
-std::string readWhole(const std::filesystem::path& file, struct stat& found)
+// Opens the former file `file` (following links) to back it up; its status
+// goes to `found`. Refuses what is no regular file, and a file far larger
+// than any slot before a byte of it is read.
+FileDescriptor openFormer(const std::filesystem::path& file, struct stat& found)
 {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.valid())
     {
         throw BackupError("couldn't open " + quoted(file) + " to back it up: " + reason(errno));
     }
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0)
+    if (::fstat(descriptor.get(), &found) != 0)
     {
-        const int error = errno;
-        ::close(descriptor);
-        throw BackupError("couldn't look up " + quoted(file) + " to back it up: " + reason(error));
+        throw BackupError("couldn't look up " + quoted(file) + " to back it up: " + reason(errno));
     }
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(found.st_mode))
     {
-        ::close(descriptor);
         throw BackupError("couldn't back up " + quoted(file) + ": not a regular file");
     }
-    found = status;
-    std::string bytes;
-    const int error = readToEnd(descriptor,
-                                [&](const char* data, std::size_t size)
-                                {
-                                    bytes.append(data, size);
-                                    return true;
-                                });
-    if (error != 0)
+    if (static_cast<std::uintmax_t>(found.st_size) > MaxBackupBytes)
     {
-        ::close(descriptor);
-        throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
+        throw BackupError("couldn't back up " + quoted(file) + ": its " +
+                          std::to_string(found.st_size) +
+                          " bytes are far more than any slot holds (" +
+                          std::to_string(slotFormat::MaxSlotBytes) + " bytes at most)");
     }
-    ::close(descriptor);
-    return bytes;
+    return descriptor;
 }
 
-// The bytes of an earlier backup; a backup that cannot be read counts as
-// different, so that a fresh one is made.
-bool sameBytes(const std::filesystem::path& file, const std::string& bytes)
+// Compares bytes, chunk after chunk, with an earlier backup; a backup that
+// cannot be read counts as different, so that a fresh one is made.
+class SameBytes
 {
-    struct stat ignored;
-    try
+public:
+    explicit SameBytes(const std::filesystem::path& earlier)
+        : file(earlier.empty() ? -1 : ::open(earlier.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW))
     {
-        return readWhole(file, ignored) == bytes;
     }
-    catch (const BackupError&)
-    {
-        return false;
-    }
-}
 
-void writeAll(int descriptor, const std::string& bytes, const std::filesystem::path& file)
+    void compare(const char* data, std::size_t size)
+    {
+        char chunk[4096];
+        while (same() && size > 0)
+        {
+            const std::size_t want = std::min(size, sizeof chunk);
+            if (readFully(chunk, want) != want || std::memcmp(chunk, data, want) != 0)
+            {
+                file.reset();
+            }
+            data += want;
+            size -= want;
+        }
+    }
+
+    // After the last chunk: equal when the earlier backup ends there too.
+    bool equal()
+    {
+        char extra;
+        return same() && readFully(&extra, 1) == 0;
+    }
+
+private:
+    bool same() const { return file.valid(); }
+
+    std::size_t readFully(char* data, std::size_t size)
+    {
+        std::size_t done = 0;
+        while (done < size)
+        {
+            const ssize_t count = ::read(file.get(), data + done, size - done);
+            if (count < 0 && errno == EINTR)
+            {
+                continue;
+            }
+            if (count <= 0)
+            {
+                break;
+            }
+            done += static_cast<std::size_t>(count);
+        }
+        return done;
+    }
+
+    FileDescriptor file;
+};
+
+void writeAll(int descriptor, const char* bytes, std::size_t size,
+              const std::filesystem::path& file)
 {
     std::size_t done = 0;
-    while (done < bytes.size())
+    while (done < size)
     {
-        const ssize_t count = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+        const ssize_t count = ::write(descriptor, bytes + done, size - done);
         if (count < 0 && errno == EINTR)
         {
             continue;
@@ -370,13 +404,21 @@ void writeAll(int descriptor, const std::string& bytes, const std::filesystem::p
     }
 }
 
-// A new file in `folder` that holds `bytes`, flushed to disk, with the mode
-// backupMode gives for `slot`. Removed again if anything fails.
+void writeAll(int descriptor, const std::string& bytes, const std::filesystem::path& file)
+{
+    writeAll(descriptor, bytes.data(), bytes.size(), file);
+}
+
+// A new file in `folder` that holds the bytes of `former` (the open former
+// file `file`, whose status is `slot`), copied chunk by chunk, flushed to
+// disk, with the mode backupMode gives. Removed again if anything fails.
+// Tells whether the bytes equal those of `newest`, the slot's newest backup.
 class IncompleteBackup
 {
 public:
-    IncompleteBackup(const std::filesystem::path& folder, const std::string& bytes,
-                     const struct stat& slot)
+    IncompleteBackup(const std::filesystem::path& folder, int former,
+                     const std::filesystem::path& file, const struct stat& slot,
+                     const std::filesystem::path& newest)
     {
         std::string pattern = (folder / (std::string(IncompletePrefix) + "XXXXXX")).string();
         const int descriptor = ::mkstemp(pattern.data());
@@ -388,7 +430,7 @@ public:
         path = pattern;
         try
         {
-            writeAll(descriptor, bytes, path);
+            copy(former, file, descriptor, newest);
             struct stat made;
             if (::fstat(descriptor, &made) != 0)
             {
@@ -420,6 +462,8 @@ public:
         }
     }
     ~IncompleteBackup() { ::unlink(path.c_str()); }
+
+    bool equalsNewest() const { return sameAsNewest; }
     IncompleteBackup(const IncompleteBackup&) = delete;
     IncompleteBackup& operator=(const IncompleteBackup&) = delete;
 
@@ -455,7 +499,40 @@ public:
     }
 
 private:
+    void copy(int former, const std::filesystem::path& file, int descriptor,
+              const std::filesystem::path& newest)
+    {
+        SameBytes comparison(newest);
+        std::uintmax_t copied = 0;
+        const int error = readToEnd(former,
+                                    [&](const char* data, std::size_t size)
+                                    {
+                                        copied += size;
+                                        // A file that grows while it is read stays bounded too.
+                                        if (copied > MaxBackupBytes)
+                                        {
+                                            return false;
+                                        }
+                                        writeAll(descriptor, data, size, path);
+                                        comparison.compare(data, size);
+                                        return true;
+                                    });
+        if (error != 0)
+        {
+            throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
+        }
+        if (copied > MaxBackupBytes)
+        {
+            throw BackupError("couldn't back up " + quoted(file) + ": it grew beyond " +
+                              std::to_string(MaxBackupBytes) +
+                              " bytes while it was read, far more than any slot holds (" +
+                              std::to_string(slotFormat::MaxSlotBytes) + " bytes at most)");
+        }
+        sameAsNewest = comparison.equal();
+    }
+
     std::filesystem::path path;
+    bool sameAsNewest = false;
 };
 
 void syncFolder(const std::filesystem::path& folder)
@@ -721,19 +798,20 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
 {
     const std::filesystem::path path = slotPath(file);
     struct stat slot;
-    const std::string bytes = readWhole(file, slot);
+    const FileDescriptor former = openFormer(file, slot);
     createFolder();
     removeOldIncomplete(backupFolder);
     const std::filesystem::path folder = folderMadeFor(path);
 
+    removeOldIncomplete(folder);
     const std::vector<SlotBackup> earlier = backupsIn(folder, parseBackupName);
-    if (!earlier.empty() && sameBytes(earlier.front().path, bytes))
+    const IncompleteBackup incomplete(folder, former.get(), file, slot,
+                                      earlier.empty() ? std::filesystem::path()
+                                                      : earlier.front().path);
+    if (incomplete.equalsNewest())
     {
         return earlier.front().path;
     }
-
-    removeOldIncomplete(folder);
-    const IncompleteBackup incomplete(folder, bytes, slot);
     const std::time_t now = std::time(nullptr);
     // After a prune within the same second, a free low number would sort the
     // new backup below older ones: count on from the highest one in use.

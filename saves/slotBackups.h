@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameSave/slotFormat.h"
+
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +38,11 @@
 constexpr const char* BackupsDirectory = "savesEditorBackups";
 // How many backups are kept per slot; older ones are removed.
 constexpr std::size_t BackupsKeptPerSlot = 20;
+// A former file larger than this is far larger than any slot can be (a disk
+// image, a log chosen by mistake): it is not backed up, so a save over it
+// writes nothing, rather than fill the disk with its copies. A damaged slot
+// with some bytes too many is still backed up.
+constexpr std::uintmax_t MaxBackupBytes = std::uintmax_t{64} * slotFormat::MaxSlotBytes;
 // The file in a slot's backups folder that names the slot's full path.
 constexpr const char* SlotRecordName = "slot-path.txt";
 
@@ -94,7 +101,9 @@ public:
     // on disk (data and folder entries flushed) before this returns;
     // afterwards only the slot's newest BackupsKeptPerSlot are left, the
     // removal of older ones being best effort (retried with the next backup).
-    // Throws BackupError when the backup cannot be made: nothing is left behind.
+    // The bytes are copied in bounded chunks; a file larger than
+    // MaxBackupBytes is refused before it is read. Throws BackupError when
+    // the backup cannot be made: no backup is left behind.
     std::filesystem::path keep(const std::filesystem::path& file) const;
 
     // The name a backup made at `when` gets, and the time part alone.

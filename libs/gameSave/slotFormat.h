@@ -17,6 +17,9 @@ constexpr std::uint32_t Version = 1;
 // writer refuses records beyond them so that every written slot reads back.
 constexpr std::uint32_t MaxTextBytes = 4096;
 constexpr std::uint32_t MaxCounters = 1024;
+// The largest file a slot can be: the fixed fields, every counter and both
+// strings at their bounds, and the checksum.
+constexpr std::uint32_t MaxSlotBytes = 72 + 4 * MaxCounters + 2 * MaxTextBytes;
 
 static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
               "the slot stores its real number as IEEE-754 binary64 bits");

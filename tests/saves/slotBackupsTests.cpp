@@ -2,6 +2,7 @@
 #include "saves/backedUpWriting.h"
 #include "saves/fileSaving.h"
 #include "saves/slotBackups.h"
+#include "support/quoting.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,56 @@ TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
     }
 }
 
+// A former file far larger than any slot is refused with its size and the
+// bound, before a byte is copied; up to the bound it is kept whole.
+TEST_F(SlotBackupsTest, AFormerFileFarLargerThanASlotIsNotBackedUp)
+{
+    GameSlotData largest;
+    largest.bagBonuses.assign(slotFormat::MaxCounters, 7);
+    largest.campaignInfos.assign(slotFormat::MaxTextBytes, 'c');
+    largest.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes, 's');
+    EXPECT_EQ(bytesOfSlot(largest).size(), slotFormat::MaxSlotBytes);
+
+    const struct
+    {
+        std::uintmax_t size;
+        bool kept;
+    } cases[] = {
+        {MaxBackupBytes, true},
+        {MaxBackupBytes + 1, false},
+        {std::uintmax_t{256} << 20, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        const fs::path file = folder / ("former" + std::to_string(c.size) + ".save");
+        writeBytes(file, "VLMS");
+        // Sparse: the test takes no disk space for it.
+        fs::resize_file(file, c.size);
+        if (c.kept)
+        {
+            const fs::path backup = backups.keep(file);
+            EXPECT_EQ(fs::file_size(backup), c.size);
+            EXPECT_EQ(readBytes(backup), readBytes(file));
+            continue;
+        }
+        try
+        {
+            backups.keep(file);
+            ADD_FAILURE() << "backed up";
+        }
+        catch (const BackupError& error)
+        {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(quoted(file)), std::string::npos) << text;
+            EXPECT_NE(text.find(std::to_string(c.size) + " bytes"), std::string::npos) << text;
+            EXPECT_NE(text.find(std::to_string(slotFormat::MaxSlotBytes)), std::string::npos)
+                << text;
+        }
+        EXPECT_TRUE(backups.list(file).empty());
+    }
+}
+
 TEST_F(SlotBackupsTest, FailuresNameTheFileAndLeaveNothing)
 {
     writeBytes(slotFile, "former");
@@ -453,6 +504,28 @@ TEST_F(BackedUpWritingTest, NoBackupNoReplace)
     EXPECT_NE(line.find((folder / "prefs").string()), std::string::npos) << line;
     EXPECT_EQ(readBytes(target), "former bytes");
     EXPECT_EQ(folderEntries(folder.path()), (Names{"prefs", "slot.save"}));
+}
+
+// A save over a huge file writes nothing and says why, in one line.
+TEST_F(BackedUpWritingTest, NoSaveOverAFileFarLargerThanASlot)
+{
+    writeBytes(target, "VLMS");
+    const std::uintmax_t size = std::uintmax_t{1} << 30;
+    fs::resize_file(target, size);
+
+    EXPECT_FALSE(saveGameSlot(*log, slot, target.string(), backups));
+
+    const std::string line = logText();
+    EXPECT_EQ(line.rfind("Error while saving file: '" + target.string() +
+                             "' was not replaced, because its former content couldn't be kept "
+                             "as a backup: ",
+                         0),
+              0u)
+        << line;
+    EXPECT_NE(line.find(std::to_string(size) + " bytes"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+    EXPECT_EQ(fs::file_size(target), size);
+    EXPECT_TRUE(backups.list(target).empty());
 }
 
 TEST_F(BackedUpWritingTest, SuccessLineThenTheBackupLine)
