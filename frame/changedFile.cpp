@@ -13,13 +13,13 @@
 
 bool MyFrame::changedSinceKnown(const std::string& path)
 {
-    if (!openedFile.isFile(path))
+    if (!openSlot.file().isFile(path))
     {
         return false;
     }
     try
     {
-        return openedFile.changedOnDisk();
+        return openSlot.file().changedOnDisk();
     }
     catch (const std::exception&)
     {
@@ -52,7 +52,7 @@ bool MyFrame::confirmReplacingChangedFile(const std::string& path)
 void MyFrame::onActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (!event.GetActive() || !openedFile.known())
+    if (!event.GetActive() || !openSlot.file().known())
     {
         return;
     }
@@ -60,8 +60,8 @@ void MyFrame::onActivate(wxActivateEvent& event)
     bool changed = false;
     try
     {
-        changed = openedFile.changedOnDisk();
-        now = identifyFile(openedFile.path());
+        changed = openSlot.file().changedOnDisk();
+        now = identifyFile(openSlot.file().path());
     }
     catch (const std::exception&)
     {
@@ -82,7 +82,7 @@ void MyFrame::onActivate(wxActivateEvent& event)
         return;
     }
     offeredReload = now;
-    changedFileBar->ShowMessage(toWide("'" + openedFile.path().filename().string() +
+    changedFileBar->ShowMessage(toWide("'" + openSlot.file().path().filename().string() +
                                        "' was changed by another program since the editor "
                                        "loaded or saved it."),
                                 wxICON_INFORMATION);
@@ -91,12 +91,12 @@ void MyFrame::onActivate(wxActivateEvent& event)
 void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
 {
     changedFileBar->Dismiss();
-    if (!openedFile.known())
+    if (!openSlot.file().known())
     {
         return;
     }
     // Taken first: saving unsaved work elsewhere would make that the open file.
-    const std::string path = openedFile.path().string();
+    const std::string path = openSlot.file().path().string();
     if (confirmUnsavedWork())
     {
         loadSlotFromPath(path);

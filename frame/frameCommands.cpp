@@ -60,68 +60,71 @@ void MyFrame::bindCampaignType(wxCommandEvent& event)
 
 void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
 {
-    GameSlotData& slot = slotData.slot;
-    if (slot.campaignType != 0 && slot.campaignType != 1)
+    const GameSlotData& current = slotData.slot;
+    if (current.campaignType != 0 && current.campaignType != 1)
     {
         if (logWindow)
         {
             reportFailure(commandLog(),
                           "Error: bad 'Campaign type' value. Should be equal to '0' or '1' .\n",
                           "the campaign header needs a campaign type of 0 or 1, the slot holds " +
-                              std::to_string(slot.campaignType));
+                              std::to_string(current.campaignType));
         }
         return;
     }
-    try
-    {
-        slot.setCampaign(campaignTexts);
-        slot.addDateToString();
-        headerPage.replaceText(HeaderRow::Campaign, slot.campaignInfos);
-    }
-    catch (const std::exception& error)
-    {
-        if (logWindow)
+    openSlot.change(
+        [this](GameSlotData& slot)
         {
-            reportFailure(commandLog(),
-                          "Error: exception thrown while setting campaign header string: ", error,
-                          " .\n");
-        }
-    }
-    rememberHeaderIfShown(HeaderRow::Campaign, slot.campaignInfos);
+            try
+            {
+                slot.setCampaign(campaignTexts);
+                slot.addDateToString();
+                headerPage.replaceText(HeaderRow::Campaign, slot.campaignInfos);
+            }
+            catch (const std::exception& error)
+            {
+                if (logWindow)
+                {
+                    reportFailure(commandLog(),
+                                  "Error: exception thrown while setting campaign header string: ",
+                                  error, " .\n");
+                }
+            }
+            // The field shows the new string unless the command failed before filling it.
+            headerPage.rememberShownIf(HeaderRow::Campaign, slot.campaignInfos);
+        });
 }
 
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
 {
-    GameSlotData& slot = slotData.slot;
-    try
-    {
-        slot.setScoreAndCoins(campaignTexts);
-        const std::size_t row = indexOf(HeaderRow::ScoreAndCoins);
-        headerPage.eraseTextCtrlContent(row);
-        if (slot.scoreAndCoinsInfos.empty())
+    openSlot.change(
+        [this](GameSlotData& slot)
         {
-            throw std::runtime_error("Error: the 'scoreAndCoinsInfos' std::string is empty.");
-        }
-        headerPage.appendTextToWidget(slot.scoreAndCoinsInfos, row);
-    }
-    catch (const std::exception& error)
-    {
-        if (logWindow)
-        {
-            reportFailure(commandLog(),
-                          "Error: exception thrown while setting scoreAndCoin header string: ",
-                          error, " .\n");
-        }
-    }
-    rememberHeaderIfShown(HeaderRow::ScoreAndCoins, slot.scoreAndCoinsInfos);
-}
-
-void MyFrame::rememberHeaderIfShown(HeaderRow row, const std::string& text)
-{
-    // The command changed the slot's string; its field shows it unless the
-    // command failed before filling it.
-    headerPage.rememberShownIf(row, text);
-    updateTitle();
+            try
+            {
+                slot.setScoreAndCoins(campaignTexts);
+                const std::size_t row = indexOf(HeaderRow::ScoreAndCoins);
+                headerPage.eraseTextCtrlContent(row);
+                if (slot.scoreAndCoinsInfos.empty())
+                {
+                    throw std::runtime_error(
+                        "Error: the 'scoreAndCoinsInfos' std::string is empty.");
+                }
+                headerPage.appendTextToWidget(slot.scoreAndCoinsInfos, row);
+            }
+            catch (const std::exception& error)
+            {
+                if (logWindow)
+                {
+                    reportFailure(
+                        commandLog(),
+                        "Error: exception thrown while setting scoreAndCoin header string: ", error,
+                        " .\n");
+                }
+            }
+            // The field shows the new string unless the command failed before filling it.
+            headerPage.rememberShownIf(HeaderRow::ScoreAndCoins, slot.scoreAndCoinsInfos);
+        });
 }
 
 void MyFrame::runAssignations(GameSlotData& target) const
@@ -165,19 +168,22 @@ void MyFrame::setCurrentValuesToSlot()
     {
         return;
     }
-    try
-    {
-        runAssignations(slotData.slot);
-        rememberAppliedFields(true);
-        *logWindow << toWide("Assignations to slot data done with success !\n");
-    }
-    catch (const std::exception& error)
-    {
-        rememberAppliedFields(false);
-        reportFailure(commandLog(),
-                      "Error: exception thrown while processing assignation from "
-                      "wxTextCtrls values with 'SaveSlotInfos' data: ",
-                      error, " .\n");
-    }
-    updateTitle();
+    openSlot.change(
+        [this](GameSlotData& slot)
+        {
+            try
+            {
+                runAssignations(slot);
+                openSlot.fieldsApplied(true);
+                *logWindow << toWide("Assignations to slot data done with success !\n");
+            }
+            catch (const std::exception& error)
+            {
+                openSlot.fieldsApplied(false);
+                reportFailure(commandLog(),
+                              "Error: exception thrown while processing assignation from "
+                              "wxTextCtrls values with 'SaveSlotInfos' data: ",
+                              error, " .\n");
+            }
+        });
 }

@@ -60,12 +60,15 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
-    if (loadGameSlot(commandLog(), slotData.slot, path))
-    {
-        rememberFile(path);
-    }
-    setWidgetsWithLoadedSlot();
-    updateTitle();
+    openSlot.change(
+        [&](GameSlotData& slot)
+        {
+            if (loadGameSlot(commandLog(), slot, path))
+            {
+                rememberFile(path);
+            }
+            setWidgetsWithLoadedSlot();
+        });
 }
 
 void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
@@ -95,13 +98,13 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
 
 std::filesystem::path MyFrame::backupsFolder() const
 {
-    return backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath())));
+    return openSlot.backupsFolder();
 }
 
 std::filesystem::path MyFrame::restoreDialogFolder() const
 {
     const SlotBackups backups(backupsFolder());
-    const std::filesystem::path& open = openedFile.path();
+    const std::filesystem::path& open = openSlot.file().path();
     if (open.empty())
     {
         return backups.folder();
@@ -120,7 +123,7 @@ std::filesystem::path MyFrame::restoreDialogFolder() const
 
 void MyFrame::rememberFile(const std::string& path)
 {
-    openedFile.remember(path, currentSlotBytes());
+    openSlot.cameFrom(path);
     offeredReload = FileIdentity();
     if (changedFileBar->IsShown())
     {

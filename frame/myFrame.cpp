@@ -3,6 +3,7 @@
 #include "app/appStartData.h"
 #include "saves/commandLog.h"
 #include "saves/gameSavePath.h"
+#include "saves/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -26,7 +27,9 @@ MyFrame::MyFrame(AppStartData& startData)
       prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
       campaignTexts(startData.logFiles.errorLog,
                     getCampaignLocaleTextsFile("english", "1player_saveAndLoad.txt"), 9),
-      gameSavesPath(getGameSavesPath(prefPathFinder))
+      gameSavesPath(getGameSavesPath(prefPathFinder)),
+      openSlot(slotData.slot, headerPage, gameObjectsPage, bagBonusesPage,
+               backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath()))))
 {
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
     mainSizer->Add(logWindow, 0, wxEXPAND, 0);
@@ -51,8 +54,7 @@ MyFrame::MyFrame(AppStartData& startData)
     changedFileBar->AddButton(ReloadChangedFileId, "Reload");
     changedFileBar->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this, ReloadChangedFileId);
     mainSizer->Insert(0, changedFileBar, wxSizerFlags().Expand());
-    // Nothing is unsaved in a fresh start.
-    openedFile.rememberSlot(currentSlotBytes());
+    openSlot.onChanged = [this] { updateTitle(); };
     Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/menuBar.h"
+#include "frame/openSlot.h"
 #include "pages/bagBonusesInterface.h"
 #include "pages/gameObjectsInterface.h"
 #include "pages/headersInterface.h"
@@ -115,8 +116,9 @@ public:
     wxString gameSavesPath;
     // Above the pages, hidden until the open file changes on disk.
     wxInfoBar* changedFileBar = nullptr;
-    // The file last loaded or saved, and the slot it held.
-    KnownSlotFile openedFile;
+    // The open slot: `slotData`, the file it came from, the backups, and what
+    // the fields show of it.
+    OpenSlot openSlot;
 
 private:
     // Window icon, keyboard shortcuts and file drops.
@@ -139,12 +141,6 @@ private:
     void reloadChangedFile(wxCommandEvent& event);
     void onActivate(wxActivateEvent& event);
 
-    std::string currentSlotBytes() const;
-    bool anyFieldEdited() const;
-    // After applying the fields: all of them show the slot now, or, when the
-    // apply stopped at a field, those it stored before.
-    void rememberAppliedFields(bool whole);
-    void rememberHeaderIfShown(HeaderRow row, const std::string& text);
     void reportUnappliedEdits();
     bool saveUnsavedWork();
     void onClose(wxCloseEvent& event);

@@ -3,7 +3,6 @@
 // is dropped.
 #include "frame/myFrame.h"
 
-#include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
 
 #include <wx/msgdlg.h>
@@ -11,48 +10,23 @@
 
 #include <exception>
 
-std::string MyFrame::currentSlotBytes() const
-{
-    try
-    {
-        return gameSaving::encodeSlot(slotData.slot);
-    }
-    catch (const std::exception& error)
-    {
-        // A slot the writer refuses cannot equal a file; the text keeps it
-        // apart from any real content.
-        return std::string("\n(unwritable slot: ") + error.what() + ")";
-    }
-}
-
-bool MyFrame::anyFieldEdited() const
-{
-    return headerPage.anyEdited() || gameObjectsPage.anyEdited() || bagBonusesPage.anyEdited();
-}
-
 std::vector<std::string> MyFrame::editedFieldLabels() const
 {
-    std::vector<std::string> labels;
-    for (const std::vector<std::string>& page :
-         {headerPage.editedLabels(), gameObjectsPage.editedLabels(), bagBonusesPage.editedLabels()})
-    {
-        labels.insert(labels.end(), page.begin(), page.end());
-    }
-    return labels;
+    return openSlot.editedFieldLabels();
 }
 
 bool MyFrame::hasUnsavedWork() const
 {
-    return openedFile.slotDiffers(currentSlotBytes()) || anyFieldEdited();
+    return openSlot.modified();
 }
 
 void MyFrame::updateTitle()
 {
     wxString title = toWide(FrameTitle);
-    if (openedFile.known())
+    if (openSlot.file().known())
     {
         const std::string mark = hasUnsavedWork() ? "*" : "";
-        title = toWide(openedFile.path().filename().string() + mark + " - ") + title;
+        title = toWide(openSlot.file().path().filename().string() + mark + " - ") + title;
     }
     if (GetTitle() != title)
     {
@@ -77,40 +51,15 @@ void MyFrame::reportUnappliedEdits()
                          "(menu Checking) to apply them, then save again.\n");
 }
 
-void MyFrame::rememberAppliedFields(bool whole)
-{
-    if (whole)
-    {
-        headerPage.rememberAllShown();
-        gameObjectsPage.rememberAllShown();
-        bagBonusesPage.rememberAllShown();
-        return;
-    }
-    // A failed apply stored, in runAssignations' order, every field before the
-    // first one that does not read (or the first row a short page lacks).
-    const auto rememberStored = [](auto& page, const StoredRows& stored)
-    {
-        for (std::size_t row = 0; row < stored.count; ++row)
-        {
-            page.rememberShown(row);
-        }
-        return stored.complete;
-    };
-    if (rememberStored(headerPage, headerPage.storedRows()) &&
-        rememberStored(gameObjectsPage, gameObjectsPage.storedRows()))
-    {
-        rememberStored(bagBonusesPage, bagBonusesPage.storedRows(slotData.slot));
-    }
-}
-
 bool MyFrame::confirmUnsavedWork()
 {
     if (!hasUnsavedWork())
     {
         return true;
     }
-    const std::string where =
-        openedFile.known() ? "in '" + openedFile.path().filename().string() + "'" : "in any file";
+    const std::string where = openSlot.file().known()
+                                  ? "in '" + openSlot.file().path().filename().string() + "'"
+                                  : "in any file";
     wxMessageDialog question(
         this,
         toWide("The slot holds changes that are not saved " + where +
@@ -131,11 +80,11 @@ bool MyFrame::confirmUnsavedWork()
 
 bool MyFrame::saveUnsavedWork()
 {
-    if (anyFieldEdited())
+    if (openSlot.anyFieldEdited())
     {
         setCurrentValuesToSlot();
         // A field that does not read stays edited; its error is in the log.
-        if (anyFieldEdited())
+        if (openSlot.anyFieldEdited())
         {
             return false;
         }
