@@ -3,18 +3,15 @@
 #include "fields/numberRules.h"
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
+#include "slotTool/programName.h"
 #include "slotTool/toolErrors.h"
+#include "support/quoting.h"
 
 #include <stdexcept>
 #include <vector>
 
 namespace
 {
-std::string quotedKey(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
 std::string counterRange(const std::string& name, std::size_t count)
 {
     if (count == 0)
@@ -66,7 +63,7 @@ public:
         const std::string prefix = std::string(name) + "[";
         if (key == name)
         {
-            throw UsageError(quotedKey(key) + ": give one counter by its index, e.g. " + prefix +
+            throw UsageError(quoted(key) + ": give one counter by its index, e.g. " + prefix +
                              "0]=5 (" + counterRange(name, values.size()) + ")");
         }
         if (key.compare(0, prefix.size(), prefix) != 0 || key.back() != ']')
@@ -82,7 +79,7 @@ public:
         }
         if (index >= values.size())
         {
-            throw UsageError(quotedKey(key) + ": no such counter (" +
+            throw UsageError(quoted(key) + ": no such counter (" +
                              counterRange(name, values.size()) +
                              "; set does not change their number)");
         }
@@ -98,7 +95,7 @@ public:
         }
         if (value.size() > slotFormat::MaxTextBytes)
         {
-            throw UsageError(quotedKey(key) + ": " + std::to_string(value.size()) +
+            throw UsageError(quoted(key) + ": " + std::to_string(value.size()) +
                              " bytes are more than the " +
                              std::to_string(slotFormat::MaxTextBytes) + " a slot holds");
         }
@@ -120,12 +117,12 @@ private:
         }
         catch (const std::invalid_argument&)
         {
-            throw UsageError(quotedKey(key) + ": " + quotedKey(value) + " is not a number");
+            throw UsageError(quoted(key) + ": " + quoted(value) + " is not a number");
         }
         catch (const std::out_of_range&)
         {
-            throw UsageError(quotedKey(key) + ": " + quotedKey(value) + " is out of range (" +
-                             range + ")");
+            throw UsageError(quoted(key) + ": " + quoted(value) + " is out of range (" + range +
+                             ")");
         }
     }
 
@@ -139,7 +136,7 @@ void applyAssignment(GameSlotData& slot, const std::string& assignment)
     const std::size_t equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
     {
-        throw UsageError(quotedKey(assignment) + " is not of the form key=value");
+        throw UsageError(quoted(assignment) + " is not of the form key=value");
     }
     // The slot changes only once the value was read: work on a copy.
     GameSlotData changed = slot;
@@ -147,8 +144,9 @@ void applyAssignment(GameSlotData& slot, const std::string& assignment)
     slotFormat::visitFields(changed, assigner);
     if (!assigner.found)
     {
-        throw UsageError("unknown key " + quotedKey(assignment.substr(0, equals)) +
-                         " (the keys are the member names, as velmorra-slot export writes them)");
+        throw UsageError("unknown key " + quoted(assignment.substr(0, equals)) +
+                         " (the keys are the member names, as " + std::string(ProgramName) +
+                         " export writes them)");
     }
     slot = std::move(changed);
 }

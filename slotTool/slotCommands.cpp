@@ -4,6 +4,7 @@
 #include "saves/slotBackups.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
+#include "slotTool/programName.h"
 #include "slotTool/slotIo.h"
 #include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
@@ -53,12 +54,12 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
     const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, notes);
     if (!backup.empty())
     {
-        messages << "velmorra-slot: " << command << ": the former " << quoted(target)
+        messages << ProgramName << ": " << command << ": the former " << quoted(target)
                  << " was kept as " << quoted(backup) << '\n';
     }
     for (const std::string& note : notes)
     {
-        messages << "velmorra-slot: " << command << ": note: " << note << '\n';
+        messages << ProgramName << ": " << command << ": note: " << note << '\n';
     }
 }
 
@@ -181,13 +182,13 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
     }
     if (found.empty())
     {
-        messages << "velmorra-slot: backups: no backup of " << quoted(slotPathOf(file)) << " in "
+        messages << ProgramName << ": backups: no backup of " << quoted(slotPathOf(file)) << " in "
                  << quoted(backups.folder()) << '\n';
     }
     const std::size_t unknown = unknownFolderCount(found);
     if (unknown > 0)
     {
-        messages << "velmorra-slot: backups: note: the last " << unknown
+        messages << ProgramName << ": backups: note: the last " << unknown
                  << " were kept before backups recorded their slot's folder: they are of a slot "
                     "named "
                  << quoted(std::filesystem::path(file).filename()) << ", maybe in another folder\n";
@@ -208,10 +209,11 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
             const std::size_t unknown = unknownFolderCount(found);
             throw FileAccessError(
                 "no backup of " + quoted(slotPathOf(file)) + " in " + quoted(backups.folder()) +
-                (unknown == 0 ? std::string()
-                              : "; " + std::to_string(unknown) +
-                                    " of a slot of that name from an unknown folder are listed "
-                                    "by 'velmorra-slot backups': name one to restore it"));
+                (unknown == 0
+                     ? std::string()
+                     : "; " + std::to_string(unknown) +
+                           " of a slot of that name from an unknown folder are listed by '" +
+                           ProgramName + " backups': name one to restore it"));
         }
         chosen = found.front().path;
     }
@@ -225,8 +227,8 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         if (named == found.end())
         {
             throw FileAccessError("no backup named " + quoted(backup) + " of " +
-                                  quoted(slotPathOf(file)) +
-                                  " ('velmorra-slot backups' lists them)");
+                                  quoted(slotPathOf(file)) + " ('" + ProgramName +
+                                  " backups' lists them)");
         }
         chosen = named->path;
     }
@@ -235,7 +237,7 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         std::error_code ignored;
         if (!kept.folderKnown && std::filesystem::equivalent(kept.path, chosen, ignored))
         {
-            messages << "velmorra-slot: restore: note: " << quoted(chosen)
+            messages << ProgramName << ": restore: note: " << quoted(chosen)
                      << " was kept before backups recorded their slot's folder: it is of a slot "
                         "named "
                      << quoted(std::filesystem::path(file).filename())
@@ -245,7 +247,7 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     // Read and checked like any slot, so that a damaged backup replaces nothing.
     const GameSlotData slot = readSlotFile(chosen.string());
     writeSlotFile(slot, file, backups, messages, "restore");
-    messages << "velmorra-slot: restore: " << quoted(file) << " now holds " << quoted(chosen)
+    messages << ProgramName << ": restore: " << quoted(file) << " now holds " << quoted(chosen)
              << '\n';
     return ExitSuccess;
 }

@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
+#include "support/quoting.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -28,11 +29,6 @@ const char* const BitsKey = "bits";
 const char* const BytesKey = "bytes";
 // "0x" and the 16 hexadecimal digits of a 64-bit pattern.
 constexpr std::size_t BitsTextLength = 18;
-
-std::string quotedKey(const std::string& key)
-{
-    return "'" + key + "'";
-}
 
 std::string joined(const std::vector<std::string>& problems)
 {
@@ -142,7 +138,7 @@ public:
         }
         if (!member->is_object())
         {
-            problems.push_back(quotedKey(name) + ": expected a number or an object {\"" + BitsKey +
+            problems.push_back(quoted(name) + ": expected a number or an object {\"" + BitsKey +
                                "\": \"0x<16 hexadecimal digits>\"}, found " + kindOf(*member));
             return;
         }
@@ -154,7 +150,7 @@ public:
         const std::string key = std::string(name) + "." + BitsKey;
         if (!bits->is_string())
         {
-            problems.push_back(quotedKey(key) +
+            problems.push_back(quoted(key) +
                                ": expected a string \"0x<16 hexadecimal digits>\", "
                                "found " +
                                kindOf(*bits));
@@ -169,7 +165,7 @@ public:
         }
         if (!wellFormed)
         {
-            problems.push_back(quotedKey(key) + ": " + Json(text).dump() +
+            problems.push_back(quoted(key) + ": " + Json(text).dump() +
                                " is not \"0x\" followed by 16 hexadecimal digits");
             return;
         }
@@ -185,13 +181,13 @@ public:
         }
         if (!member->is_array())
         {
-            problems.push_back(quotedKey(name) + ": expected an array of integers, found " +
+            problems.push_back(quoted(name) + ": expected an array of integers, found " +
                                kindOf(*member));
             return;
         }
         if (member->size() > slotFormat::MaxCounters)
         {
-            problems.push_back(quotedKey(name) + ": " + std::to_string(member->size()) +
+            problems.push_back(quoted(name) + ": " + std::to_string(member->size()) +
                                " counters are more than the " +
                                std::to_string(slotFormat::MaxCounters) + " a slot holds");
             return;
@@ -223,13 +219,13 @@ public:
         }
         else
         {
-            problems.push_back(quotedKey(name) + ": expected a string or an object {\"" + BytesKey +
+            problems.push_back(quoted(name) + ": expected a string or an object {\"" + BytesKey +
                                "\": [<integers 0 to 255>]}, found " + kindOf(*member));
             return;
         }
         if (value.size() > slotFormat::MaxTextBytes)
         {
-            problems.push_back(quotedKey(name) + ": " + std::to_string(value.size()) +
+            problems.push_back(quoted(name) + ": " + std::to_string(value.size()) +
                                " bytes are more than the " +
                                std::to_string(slotFormat::MaxTextBytes) + " a slot holds");
         }
@@ -243,7 +239,7 @@ private:
         const auto found = document.find(name);
         if (found == document.end())
         {
-            problems.push_back("missing key " + quotedKey(name));
+            problems.push_back("missing key " + quoted(name));
             return nullptr;
         }
         return &*found;
@@ -258,10 +254,10 @@ private:
             std::string keys;
             for (const auto& item : object.items())
             {
-                keys += (keys.empty() ? "" : ", ") + quotedKey(item.key());
+                keys += (keys.empty() ? "" : ", ") + quoted(item.key());
             }
-            problems.push_back(quotedKey(name) + ": expected an object with the one key " +
-                               quotedKey(key) + ", found " +
+            problems.push_back(quoted(name) + ": expected an object with the one key " +
+                               quoted(key) + ", found " +
                                (keys.empty() ? std::string("no key") : "the keys " + keys));
             return nullptr;
         }
@@ -278,7 +274,7 @@ private:
         const std::string key = name + "." + BytesKey;
         if (!bytes->is_array())
         {
-            problems.push_back(quotedKey(key) + ": expected an array of integers 0 to 255, found " +
+            problems.push_back(quoted(key) + ": expected an array of integers 0 to 255, found " +
                                kindOf(*bytes));
             return false;
         }
@@ -304,7 +300,7 @@ private:
             const std::uint64_t number = member.get<std::uint64_t>();
             if (number > static_cast<std::uint64_t>(Limits::max()))
             {
-                problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
+                problems.push_back(quoted(name) + ": " + member.dump() + " is out of range " +
                                    range);
             }
             else
@@ -324,7 +320,7 @@ private:
             }
             else
             {
-                problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
+                problems.push_back(quoted(name) + ": " + member.dump() + " is out of range " +
                                    range);
             }
         }
@@ -338,18 +334,18 @@ private:
             if (whole && (number < static_cast<double>(Limits::min()) ||
                           number >= static_cast<double>(Limits::max()) + 1.0))
             {
-                problems.push_back(quotedKey(name) + ": " + member.dump() + " is out of range " +
+                problems.push_back(quoted(name) + ": " + member.dump() + " is out of range " +
                                    range);
             }
             else
             {
-                problems.push_back(quotedKey(name) + ": expected an integer " + range +
+                problems.push_back(quoted(name) + ": expected an integer " + range +
                                    " without fraction or exponent, found " + kindOf(member));
             }
         }
         else
         {
-            problems.push_back(quotedKey(name) + ": expected an integer " + range + ", found " +
+            problems.push_back(quoted(name) + ": expected an integer " + range + ", found " +
                                kindOf(member));
         }
     }
@@ -397,7 +393,7 @@ void fromJson(const Json& document, GameSlotData& slot)
     {
         if (members.names.count(item.key()) == 0)
         {
-            problems.push_back("unknown key " + quotedKey(item.key()));
+            problems.push_back("unknown key " + quoted(item.key()));
         }
     }
     Reader reader(document);
@@ -416,7 +412,7 @@ Json parse(const std::string& text)
     std::vector<std::string> duplicates;
     std::string lastKey;
     std::size_t values = 0;
-    const auto where = [&] { return lastKey.empty() ? std::string() : quotedKey(lastKey) + ": "; };
+    const auto where = [&] { return lastKey.empty() ? std::string() : quoted(lastKey) + ": "; };
     // Counted as the parser meets them, before the value is built: the
     // callback runs ahead of the allocation for arrays and objects, and before
     // a scalar joins its parent, so that no more than the bounds are ever held.
@@ -459,7 +455,7 @@ Json parse(const std::string& text)
             lastKey = parsed.get<std::string>();
             if (!openObjects.empty() && !openObjects.back().insert(lastKey).second)
             {
-                duplicates.push_back("key " + quotedKey(lastKey) + " given twice in one object");
+                duplicates.push_back("key " + quoted(lastKey) + " given twice in one object");
             }
             break;
         default:
@@ -487,7 +483,7 @@ Json parse(const std::string& text)
         const std::string message = error.what();
         const std::size_t tagEnd = message.find("] ");
         const std::string what = tagEnd == std::string::npos ? message : message.substr(tagEnd + 2);
-        throw DocumentError({(lastKey.empty() ? std::string() : quotedKey(lastKey) + ": ") + what +
+        throw DocumentError({(lastKey.empty() ? std::string() : quoted(lastKey) + ": ") + what +
                              " (out of range of a double)"});
     }
     // The parser takes a NUL byte for the end of the text, so a document

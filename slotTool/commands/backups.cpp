@@ -1,0 +1,34 @@
+#include "saves/slotBackups.h"
+#include "slotTool/commands/commands.h"
+#include "slotTool/slotCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace commands
+{
+namespace
+{
+struct BackupsOptions
+{
+    std::string file;
+};
+
+int runBackups(const BackupsOptions& options, const ProgramOptions& program)
+{
+    return slotCommands::listBackups(options.file, program.backups(), std::cout, std::cerr);
+}
+} // namespace
+
+void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program)
+{
+    auto options = std::make_shared<BackupsOptions>();
+    CLI::App* command = app.add_subcommand("backups", "List the backups of a slot, newest first");
+    command->add_option("FILE", options->file, "Slot file (its name selects the backups)")
+        ->required();
+    command->callback([options, &run, &program]
+                      { run = [options, &program] { return runBackups(*options, program); }; });
+}
+} // namespace commands

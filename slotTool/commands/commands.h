@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace CLI
+{
+class App;
+}
+class SlotBackups;
+
+// The subcommands of velmorra-slot, one file each. A setup function adds its
+// subcommand to the program with the options it reads; when the command line
+// chooses that subcommand, its callback puts the command's action in `run`,
+// which the program calls after parsing, so that every failure of a command
+// is reported the same way.
+namespace commands
+{
+// Runs the chosen command; returns its exit code (see ExitCode).
+using CommandRun = std::function<int()>;
+
+// The options given before or after any subcommand.
+struct ProgramOptions
+{
+    // Empty: savesEditorBackups/ in the preference folder.
+    std::string backupsFolder;
+
+    // Found only by the commands that write or restore a slot, so that the
+    // others run where no preference folder can be found.
+    SlotBackups backups() const;
+};
+
+void setupShow(CLI::App& app, CommandRun& run);
+void setupExport(CLI::App& app, CommandRun& run);
+void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+void setupCheck(CLI::App& app, CommandRun& run);
+void setupDiff(CLI::App& app, CommandRun& run);
+void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+
+// The slot file a command writes; throws UsageError for '-'.
+const std::string& slotTarget(const std::string& path);
+} // namespace commands

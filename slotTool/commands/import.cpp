@@ -1,0 +1,38 @@
+#include "saves/slotBackups.h"
+#include "slotTool/commands/commands.h"
+#include "slotTool/slotCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+namespace commands
+{
+namespace
+{
+struct ImportOptions
+{
+    // "-": the standard input.
+    std::string input;
+    std::string output;
+};
+
+int runImport(const ImportOptions& options, const ProgramOptions& program)
+{
+    return slotCommands::importJson(options.input, slotTarget(options.output), program.backups(),
+                                    std::cerr);
+}
+} // namespace
+
+void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program)
+{
+    auto options = std::make_shared<ImportOptions>();
+    CLI::App* command = app.add_subcommand("import", "Write a slot file from JSON");
+    command->add_option("JSON", options->input, "JSON file to read ('-': standard input)")
+        ->required();
+    command->add_option("-o,--output", options->output, "Slot file to write")->required();
+    command->callback([options, &run, &program]
+                      { run = [options, &program] { return runImport(*options, program); }; });
+}
+} // namespace commands

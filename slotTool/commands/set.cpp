@@ -1,0 +1,45 @@
+#include "saves/slotBackups.h"
+#include "slotTool/commands/commands.h"
+#include "slotTool/slotCommands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace commands
+{
+namespace
+{
+struct SetOptions
+{
+    std::string file;
+    std::vector<std::string> assignments;
+    // Empty: `file` is changed in place.
+    std::string output;
+};
+
+int runSet(const SetOptions& options, const ProgramOptions& program)
+{
+    slotTarget(options.output.empty() ? options.file : options.output);
+    return slotCommands::set(options.file, options.assignments, options.output, program.backups(),
+                             std::cerr);
+}
+} // namespace
+
+void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program)
+{
+    auto options = std::make_shared<SetOptions>();
+    CLI::App* command = app.add_subcommand("set", "Change members of a slot (key=value ...)");
+    command->add_option("FILE", options->file, "Slot file")->required();
+    command
+        ->add_option("ASSIGNMENTS", options->assignments,
+                     "key=value, key being a member name or bagBonuses[INDEX]")
+        ->required();
+    command->add_option("-o,--output", options->output,
+                        "Slot file to write instead of changing FILE");
+    command->callback([options, &run, &program]
+                      { run = [options, &program] { return runSet(*options, program); }; });
+}
+} // namespace commands
