@@ -21,7 +21,7 @@ screenshot_packages=(
 )
 check_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils xclip imagemagick
+    xvfb xauth xdotool x11-utils xclip imagemagick dbus-bin dbus-daemon
     openbox
     clang libclang-rt-dev
     clang-format clang-tidy cmake-format groff-base

@@ -9,10 +9,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 cd "$root"
 echo "== Test suite"
-# -noreset: Xvfb otherwise resets each time its last client leaves, and a
-# test that connects at that moment is refused.
-xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
-    ctest --test-dir "$root/build" --output-on-failure -j2
+# On a virtual display, with a session bus and settings of its own (see
+# testSession.sh), so that a desktop's bus and settings change nothing.
+"$root/scripts/testSession.sh" ctest --test-dir "$root/build" --output-on-failure -j2
 
 for check in runPath sanitizers fuzz package lint; do
     script="$root/scripts/checks/$check.sh"

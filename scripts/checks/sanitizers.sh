@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ and runs the whole test suite, window tests included, on a
-# virtual display. Any report of either sanitizer, or any leak not listed in
+# virtual display with a session bus of its own (scripts/testSession.sh). Any
+# report of either sanitizer, or any leak not listed in
 # tests/sanitizers/lsan.supp, fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -23,5 +24,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" ctest --output-on-failure -j"$jobs"
+# A session of its own (display, bus, settings; see testSession.sh): the
+# leaks excused above are the same on a bare machine and on a desktop.
+"$root/scripts/testSession.sh" ctest --output-on-failure -j"$jobs"
 echo "Sanitizer suite passed."
