@@ -12,5 +12,7 @@
 // it, and the non-template wins.
 inline std::string quoted(std::string text)
 {
-    return "'" + text + "'";
+    text.insert(text.begin(), '\'');
+    text += '\'';
+    return text;
 }
