@@ -99,6 +99,6 @@ void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
     const std::string path = openSlot.file().path().string();
     if (confirmUnsavedWork())
     {
-        loadSlotFromPath(path);
+        loadSlotAsStep(path, "Reload changed file");
     }
 }

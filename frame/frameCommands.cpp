@@ -6,6 +6,10 @@
 #include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
+#include "fields/fieldVerdict.h"
+
+#include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <exception>
@@ -27,7 +31,9 @@ void MyFrame::putPreset(int id)
         {
             throw std::logic_error("no preset has the command id " + std::to_string(id));
         }
-        gameObjectsPage.setValue(preset.entry->row, static_cast<int>(preset.value));
+        openSlot.change(
+            commandLabel(id), [&](GameSlotData&)
+            { gameObjectsPage.setValue(preset.entry->row, static_cast<int>(preset.value)); });
     }
     catch (const std::exception& error)
     {
@@ -73,6 +79,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
         return;
     }
     openSlot.change(
+        commandLabel(CampaignHeaderId),
         [this](GameSlotData& slot)
         {
             try
@@ -98,6 +105,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
 {
     openSlot.change(
+        commandLabel(ScoreHeaderId),
         [this](GameSlotData& slot)
         {
             try
@@ -164,18 +172,29 @@ void MyFrame::checkTextCtrlValues() const
 
 void MyFrame::setCurrentValuesToSlot()
 {
+    applyFields(false);
+}
+
+bool MyFrame::applyFields(bool quiet)
+{
     if (!logWindow)
     {
-        return;
+        return false;
     }
+    bool whole = false;
     openSlot.change(
-        [this](GameSlotData& slot)
+        commandLabel(SetSlotInfosId),
+        [this, quiet, &whole](GameSlotData& slot)
         {
             try
             {
                 runAssignations(slot);
                 openSlot.fieldsApplied(true);
-                *logWindow << toWide("Assignations to slot data done with success !\n");
+                whole = true;
+                if (!quiet)
+                {
+                    *logWindow << toWide("Assignations to slot data done with success !\n");
+                }
             }
             catch (const std::exception& error)
             {
@@ -186,4 +205,38 @@ void MyFrame::setCurrentValuesToSlot()
                               error, " .\n");
             }
         });
+    return whole;
+}
+
+void MyFrame::reportUnreadableFields()
+{
+    const auto reportPage = [this](const auto& page)
+    {
+        for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
+        {
+            const FieldVerdict verdict = page.verdictOf(row);
+            if (verdict.state != FieldState::Error)
+            {
+                continue;
+            }
+            const std::string label = row < page.staticTexts.size() && page.staticTexts[row]
+                                          ? toNarrow(page.staticTexts[row]->GetLabel())
+                                          : "row " + std::to_string(row);
+            std::string line = "Not saved: '" + label + "' does not read: " + verdict.reason;
+            if (!verdict.explanation.empty())
+            {
+                line += " (" + verdict.explanation + ")";
+            }
+            *logWindow << toWide(line + " .\n");
+        }
+    };
+    reportPage(headerPage);
+    reportPage(gameObjectsPage);
+    reportPage(bagBonusesPage);
+}
+
+std::string MyFrame::commandLabel(int id) const
+{
+    const wxMenuItem* item = menuBar.bar->FindItem(id);
+    return item != nullptr ? toNarrow(item->GetItemLabelText()) : "Command " + std::to_string(id);
 }

@@ -52,8 +52,14 @@ void MyFrame::connectToDesktop()
     // the menu items keep their fixed labels.
     wxAcceleratorEntry shortcuts[] = {
         {wxACCEL_CTRL, 'O', LoadGameSaveId},
-        {wxACCEL_CTRL, 'S', SaveGameSaveId},
+        {wxACCEL_CTRL, 'S', SaveId},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'S', SaveGameSaveId},
         {wxACCEL_CTRL, 'Q', CloseShortcutId},
+        // Frame shortcuts reach the frame even from a text field, which has
+        // no undo of its own on GTK.
+        {wxACCEL_CTRL, 'Z', UndoId},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', RedoId},
+        {wxACCEL_CTRL, 'Y', RedoId},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(shortcuts)), shortcuts));
     // Close() and not Destroy(): the window's own close handling decides.

@@ -60,15 +60,37 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
-    openSlot.change(
-        [&](GameSlotData& slot)
-        {
-            if (loadGameSlot(commandLog(), slot, path))
-            {
-                rememberFile(path);
-            }
-            setWidgetsWithLoadedSlot();
-        });
+    bool loaded = false;
+    openSlot.change("Load game save",
+                    [&](GameSlotData& slot)
+                    {
+                        loaded = loadGameSlot(commandLog(), slot, path);
+                        if (loaded)
+                        {
+                            rememberFile(path);
+                        }
+                        setWidgetsWithLoadedSlot();
+                    });
+    // Another slot: the steps of the one before do not apply to it. A load
+    // that failed keeps them, and is a step of its own when it changed what
+    // the fields showed.
+    if (loaded)
+    {
+        openSlot.startHistory();
+    }
+}
+
+void MyFrame::loadSlotAsStep(const std::string& path, const std::string& name)
+{
+    openSlot.change(name,
+                    [&](GameSlotData& slot)
+                    {
+                        if (loadGameSlot(commandLog(), slot, path))
+                        {
+                            rememberFile(path);
+                        }
+                        setWidgetsWithLoadedSlot();
+                    });
 }
 
 void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
@@ -88,7 +110,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
         {
             return;
         }
-        loadSlotFromPath(toNarrow(dialog.GetPath()));
+        loadSlotAsStep(toNarrow(dialog.GetPath()), commandLabel(RestoreBackupId));
     }
     catch (const std::exception& error)
     {
@@ -134,6 +156,33 @@ void MyFrame::rememberFile(const std::string& path)
 void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
 {
     saveThroughDialog();
+}
+
+bool MyFrame::saveOpenSlot()
+{
+    if (!logWindow)
+    {
+        return false;
+    }
+    if (!applyFields(true))
+    {
+        reportUnreadableFields();
+        updateTitle();
+        return false;
+    }
+    if (!openSlot.file().known())
+    {
+        return saveThroughDialog();
+    }
+    try
+    {
+        return saveSlotTo(openSlot.file().path().string());
+    }
+    catch (const std::exception& error)
+    {
+        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
+    }
+    return false;
 }
 
 bool MyFrame::saveThroughDialog()

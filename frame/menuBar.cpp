@@ -39,12 +39,17 @@ MenuBar::MenuBar()
     campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, "Campaign header");
     scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, "Score header");
     restoreBackupItem = makeItem(savesMenu, RestoreBackupId, "Restore a backup");
+    saveItem = makeItem(savesMenu, SaveId, "Save");
+    editMenu = new wxMenu();
+    undoItem = makeItem(editMenu, UndoId, "Undo");
+    redoItem = makeItem(editMenu, RedoId, "Redo");
 
     rimItems.clear();
     createRimEvenNumber();
 
     savesMenu->Append(loadGameSaveItem);
     savesMenu->Append(saveGameSaveItem);
+    savesMenu->Append(saveItem);
     savesMenu->Append(restoreBackupItem);
     skillLevelMenu->Append(skillEasyItem);
     skillLevelMenu->Append(skillMediumItem);
@@ -70,6 +75,15 @@ MenuBar::MenuBar()
     bar->Append(savesMenu, "Saves");
     bar->Append(setValuesMenu, "Set values");
     bar->Append(checkingMenu, "Checking");
+
+    // Ids of their own, not wxID_UNDO and wxID_REDO: a text field that has
+    // the focus takes those for its own undo, which GTK fields lack.
+    editMenu->Append(undoItem);
+    editMenu->Append(redoItem);
+    bar->Append(editMenu, "Edit");
+    // Nothing to undo or redo before the first step.
+    undoItem->Enable(false);
+    redoItem->Enable(false);
 }
 
 void MenuBar::createRimEvenNumber()

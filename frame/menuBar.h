@@ -30,6 +30,10 @@ enum MenuId
     ScoreHeaderId = 281,
     // Commands added beside the fixed ones, outside their range.
     RestoreBackupId = 320,
+    // 321 is the changed-file bar's "Reload" button.
+    SaveId = 322,
+    UndoId = 330,
+    RedoId = 331,
 };
 
 // Builds the whole menu tree. Everything it creates is handed to the toolkit:
@@ -68,5 +72,11 @@ public:
     wxMenuItem* scoreHeaderItem = nullptr;
     // Last item of "Saves": load a slot from the backups folder.
     wxMenuItem* restoreBackupItem = nullptr;
+    // "Saves": apply the fields and write the slot to the file it came from.
+    wxMenuItem* saveItem = nullptr;
+    // "Edit", after the fixed menus: its two items name the step they act on.
+    wxMenu* editMenu = nullptr;
+    wxMenuItem* undoItem = nullptr;
+    wxMenuItem* redoItem = nullptr;
     std::vector<wxMenuItem*> rimItems;
 };

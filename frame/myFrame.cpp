@@ -54,8 +54,34 @@ MyFrame::MyFrame(AppStartData& startData)
     changedFileBar->AddButton(ReloadChangedFileId, "Reload");
     changedFileBar->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this, ReloadChangedFileId);
     mainSizer->Insert(0, changedFileBar, wxSizerFlags().Expand());
-    openSlot.onChanged = [this] { updateTitle(); };
+    openSlot.onChanged = [this]
+    {
+        updateTitle();
+        updateEditMenu();
+    };
+    // The fresh slot as shown is where the history starts.
+    openSlot.startHistory();
     Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
+    typingPause.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { openSlot.endTyping(); });
+    // Leaving a field ends its run of typing; focus events do not reach the frame.
+    for (const std::vector<wxTextCtrl*>* fields :
+         {&headerPage.textCtrls, &gameObjectsPage.textCtrls, &bagBonusesPage.textCtrls})
+    {
+        for (wxTextCtrl* field : *fields)
+        {
+            field->Bind(wxEVT_KILL_FOCUS,
+                        [this](wxFocusEvent& event)
+                        {
+                            event.Skip();
+                            // The fields lose the focus as the window goes.
+                            if (!IsBeingDeleted())
+                            {
+                                openSlot.endTyping();
+                            }
+                        });
+        }
+    }
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();
@@ -137,4 +163,10 @@ void MyFrame::bindMenuBar()
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
     Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
     Bind(wxEVT_MENU, &MyFrame::restoreFromBackupDialog, this, RestoreBackupId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { saveOpenSlot(); }, SaveId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { openSlot.undo(); }, UndoId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { openSlot.redo(); }, RedoId);
 }

@@ -11,6 +11,7 @@
 
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <string>
@@ -62,6 +63,18 @@ public:
     void runAssignations(GameSlotData& target) const;
     void checkTextCtrlValues() const;
     void setCurrentValuesToSlot();
+
+    // "Save": applies the fields as "Set slot infos before saving" does and,
+    // when every field reads, writes the slot to the file it came from
+    // (backup first, no dialog); with no file open, through the save dialog.
+    // A field that does not read stops it before anything is written, and
+    // every such field is named. True when the slot was written.
+    bool saveOpenSlot();
+    // The Edit menu's items name the step they would undo or redo, and are
+    // greyed when there is none.
+    void updateEditMenu();
+    // Ends a run of typing in one field this long after its last change.
+    static constexpr int TypingPauseMs = 1500;
 
     // Load and save dialogs.
     void loadFromFileDialog(wxCommandEvent& event);
@@ -142,6 +155,16 @@ private:
     void onActivate(wxActivateEvent& event);
 
     void reportUnappliedEdits();
+    // Applies the fields as one step; the success line only when `quiet` is
+    // false. True when every field was read into the slot.
+    bool applyFields(bool quiet);
+    // Each field that does not read, with its reason, after a failed apply.
+    void reportUnreadableFields();
+    // Loads `path` as a step named `name`: undo shows again what was there.
+    void loadSlotAsStep(const std::string& path, const std::string& name);
+    // The label of the menu command `id`, which names its step.
+    std::string commandLabel(int id) const;
+    wxTimer typingPause;
     bool saveUnsavedWork();
     void onClose(wxCloseEvent& event);
     void onFieldText(wxCommandEvent& event);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "gameSave/gameSlotData.h"
+#include "pages/shownTexts.h"
 #include "saves/fileIdentity.h"
 
+#include <wx/cmdproc.h>
+
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,8 +14,18 @@
 
 class BagBonusesInterface;
 class GameObjectsInterface;
-class GameSlotData;
 class HeaderInterface;
+class wxTextCtrl;
+
+// What the open slot is at one moment: the record and, page by page, every
+// field's text with what the page remembers of it.
+struct SlotSnapshot
+{
+    GameSlotData record;
+    ShownTexts::State header;
+    ShownTexts::State gameObjects;
+    ShownTexts::State bagBonuses;
+};
 
 // What the editor has open: the record, the file it was last loaded from or
 // saved to and what that file was then, the folder that keeps the backups of
@@ -18,8 +33,9 @@ class HeaderInterface;
 // still show it and which hold edits not applied yet.
 //
 // The editor changes the record only through change(): a load, applying the
-// fields, a regenerated header string. That is where a history of steps
-// attaches. Typing in a field changes only its page until the fields are applied.
+// fields, a regenerated header string. Each change, and each run of typing
+// in one field, is a step of the history, which puts back what the record
+// and the fields were before (undo) or after (redo) it.
 class OpenSlot
 {
 public:
@@ -34,9 +50,37 @@ public:
     // tells onChanged. An exception from `step` passes on untold: the callers
     // report failures inside their steps and let through only what stops the
     // whole command.
-    void change(const std::function<void(GameSlotData& record)>& step);
-    // Told after every change, so that what shows the modified state follows.
+    // A change that differs from what was there is a step named `name`;
+    // typing not yet a step becomes one first.
+    void change(const std::string& name, const std::function<void(GameSlotData& record)>& step);
+    // Told after every change, step, undo and redo, so that what shows the
+    // modified state and the history follows.
     std::function<void()> onChanged;
+
+    // The history: each step, and the typing not yet a step, can be undone;
+    // an undo ends the typing first. Both do nothing when there is nothing
+    // to undo or redo.
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    // The names of the step an undo or a redo would take back or do again.
+    std::string undoName() const;
+    std::string redoName() const;
+    // What is shown now is where the history starts: a slot loaded from another file.
+    void startHistory();
+    // A field's text changed. Typing in one field is one step, which the
+    // typing of another field, endTyping or any other step ends. Ignored
+    // while a step or an undo fills the fields.
+    void fieldTyped(const wxTextCtrl* field);
+    // Makes the typing since the last step a step (after a pause, when a
+    // field loses the focus, before a command).
+    void endTyping();
+    bool typing() const { return typingField != nullptr; }
+
+    SlotSnapshot snapshot() const;
+    // Shows `state` again: the record, the fields and their marks.
+    void putBack(const SlotSnapshot& state);
 
     // The record differs from the file last loaded or saved (from the fresh
     // record before that), or a field holds an edit that is not in the record.
@@ -57,6 +101,12 @@ public:
     const std::filesystem::path& backupsFolder() const { return backups; }
 
 private:
+    // Stores a step from `current` to `after`, unless nothing differs.
+    void record(const std::string& name, const SlotSnapshot& after);
+    // The label of the field, or of the first of several, whose text differs
+    // between `before` and `after`; "Typing" when none has one.
+    std::string typedName(const SlotSnapshot& before, const SlotSnapshot& after) const;
+
     // The record as a file would hold it; a record the writer refuses gives a
     // text that no file equals.
     std::string recordBytes() const;
@@ -67,4 +117,11 @@ private:
     BagBonusesInterface& bagBonusesPage;
     std::filesystem::path backups;
     KnownSlotFile openedFile;
+    wxCommandProcessor history;
+    // What the history last left shown: after the last step, undo or redo.
+    SlotSnapshot current;
+    // The field typed in since the last step, if any.
+    const wxTextCtrl* typingField = nullptr;
+    // Set while a step or an undo fills the fields, whose text events are not typing.
+    bool filling = false;
 };

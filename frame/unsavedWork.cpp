@@ -5,6 +5,7 @@
 
 #include "support/wideNarrow.h"
 
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
@@ -64,7 +65,8 @@ bool MyFrame::confirmUnsavedWork()
         this,
         toWide("The slot holds changes that are not saved " + where +
                ".\n\nSave applies the edited fields to the slot, as \"Set slot infos before "
-               "saving\" does, and then asks where to write it. Discard drops the changes."),
+               "saving\" does, and writes it to the file it came from (with no file open "
+               "yet, it asks where). Discard drops the changes."),
         toWide("Unsaved changes"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
     question.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
     switch (question.ShowModal())
@@ -80,16 +82,25 @@ bool MyFrame::confirmUnsavedWork()
 
 bool MyFrame::saveUnsavedWork()
 {
-    if (openSlot.anyFieldEdited())
+    return saveOpenSlot();
+}
+
+void MyFrame::updateEditMenu()
+{
+    const auto show = [](wxMenuItem* item, const char* verb, bool can, const std::string& name)
     {
-        setCurrentValuesToSlot();
-        // A field that does not read stays edited; its error is in the log.
-        if (openSlot.anyFieldEdited())
+        const wxString label = toWide(can && !name.empty() ? std::string(verb) + " " + name : verb);
+        if (item->GetItemLabel() != label)
         {
-            return false;
+            item->SetItemLabel(label);
         }
-    }
-    return saveThroughDialog();
+        if (item->IsEnabled() != can)
+        {
+            item->Enable(can);
+        }
+    };
+    show(menuBar.undoItem, "Undo", openSlot.canUndo(), openSlot.undoName());
+    show(menuBar.redoItem, "Redo", openSlot.canRedo(), openSlot.redoName());
 }
 
 void MyFrame::onClose(wxCloseEvent& event)
@@ -107,6 +118,13 @@ void MyFrame::onFieldText(wxCommandEvent& event)
     event.Skip();
     if (event.GetEventObject() != logWindow)
     {
+        openSlot.fieldTyped(dynamic_cast<const wxTextCtrl*>(event.GetEventObject()));
+        // A pause ends the run of typing: restarted by every change.
+        if (openSlot.typing())
+        {
+            typingPause.StartOnce(TypingPauseMs);
+        }
         updateTitle();
+        updateEditMenu();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 ShownTexts::ShownTexts(const std::vector<wxTextCtrl*>& fields) : fields(fields) {}
 
 void ShownTexts::rememberAll()
@@ -63,4 +65,45 @@ bool ShownTexts::anyEdited() const
         }
     }
     return false;
+}
+
+ShownTexts::State ShownTexts::state() const
+{
+    State now;
+    now.fieldTexts.reserve(fields.size());
+    for (const wxTextCtrl* field : fields)
+    {
+        now.fieldTexts.push_back(field != nullptr ? field->GetValue() : wxString());
+    }
+    now.shownTexts = texts;
+    now.known = known;
+    now.shownTexts.resize(fields.size());
+    now.known.resize(fields.size(), false);
+    return now;
+}
+
+void ShownTexts::restore(const State& state)
+{
+    const std::size_t rows = std::min(fields.size(), state.fieldTexts.size());
+    texts = state.shownTexts;
+    known = state.known;
+    texts.resize(fields.size());
+    known.resize(fields.size(), false);
+    for (std::size_t row = 0; row < rows; ++row)
+    {
+        if (fields[row] != nullptr && fields[row]->GetValue() != state.fieldTexts[row])
+        {
+            fields[row]->ChangeValue(state.fieldTexts[row]);
+        }
+    }
+    if (onRemembered)
+    {
+        for (std::size_t row = 0; row < fields.size(); ++row)
+        {
+            if (fields[row] != nullptr)
+            {
+                onRemembered(row);
+            }
+        }
+    }
 }

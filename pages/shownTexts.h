@@ -30,6 +30,26 @@ public:
     std::vector<std::size_t> editedRows() const;
     bool anyEdited() const;
 
+    // Every field's text with what the page remembers of it: enough to put
+    // the fields back exactly as they were, edited or not.
+    struct State
+    {
+        std::vector<wxString> fieldTexts;
+        std::vector<wxString> shownTexts;
+        std::vector<bool> known;
+        bool operator==(const State& other) const
+        {
+            return fieldTexts == other.fieldTexts && shownTexts == other.shownTexts &&
+                   known == other.known;
+        }
+        bool operator!=(const State& other) const { return !(*this == other); }
+    };
+    State state() const;
+    // Puts the fields back without a text event (no field counts as typed
+    // in), then calls onRemembered for each row so that its marks follow.
+    // Rows the page lacks, or that `state` lacks, are left alone.
+    void restore(const State& state);
+
     // Called with the row each time a field is remembered, so that whatever
     // shows the edited state follows it without a change of text.
     std::function<void(std::size_t row)> onRemembered;

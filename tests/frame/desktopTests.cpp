@@ -58,15 +58,17 @@ protected:
     // Presses Ctrl+`key` on the real keyboard of the display, with the
     // pointer over the window (the server then sends the keys to it), and
     // runs the event loop until `done` holds or a few seconds have passed.
-    void pressControlWith(char key, const std::function<bool()>& done) const
+    void pressControlWith(char key, const std::function<bool()>& done, int modifiers = 0,
+                          wxWindow* focus = nullptr) const
     {
         frame->Raise();
-        frame->logWindow->SetFocus();
+        wxWindow* const target = focus != nullptr ? focus : frame->logWindow;
+        target->SetFocus();
         wxUIActionSimulator keyboard;
-        const wxRect area = frame->logWindow->GetScreenRect();
+        const wxRect area = target->GetScreenRect();
         keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
         settle([] { return false; }, std::chrono::milliseconds(200));
-        keyboard.Char(key, wxMOD_CONTROL);
+        keyboard.Char(key, wxMOD_CONTROL | modifiers);
         settle(done, std::chrono::seconds(5));
     }
 
@@ -208,6 +210,51 @@ TEST_F(DesktopTest, ControlSSavesThroughTheSaveDialog)
                   ExpectFilePath(toWide(target.string())));
     ASSERT_TRUE(fs::exists(target));
     EXPECT_TRUE(sameSlot(slot(), slotOf(target)));
+}
+
+TEST_F(DesktopTest, ControlShiftSSavesThroughTheSaveDialog)
+{
+    const fs::path target = savesFolder() / "fromShortcut.save";
+    slot().skillLevel = 2;
+
+    wxTEST_DIALOG(pressControlWith(
+                      's', [&] { return fs::exists(target); }, wxMOD_SHIFT),
+                  ExpectFilePath(toWide(target.string())));
+    ASSERT_TRUE(fs::exists(target));
+    // "Save game save" writes the slot as it is: the fields are not applied.
+    EXPECT_EQ(slotOf(target).skillLevel, 2u);
+}
+
+TEST_F(DesktopTest, ControlSWritesTheOpenFileWithoutADialog)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    frame->openSlotFromOutside(sample.string());
+    frame->gameObjectsPage.textCtrls.at(3)->SetValue("31337");
+
+    pressControlWith('s', [&] { return slotOf(sample).objectValue3 == 31337u; });
+    EXPECT_EQ(slotOf(sample).objectValue3, 31337u);
+}
+
+TEST_F(DesktopTest, ControlZInAFieldUndoesTheEditorsStepAndControlYRedoesIt)
+{
+    // On the first page, which the window shows.
+    wxTextCtrl* const field = frame->headerPage.textCtrls.at(0);
+    const std::string before = text(field);
+    field->SetValue("4242");
+
+    // The focus stays in the field: the keys reach the frame's shortcuts,
+    // not the field's own undo, which GTK fields lack.
+    pressControlWith(
+        'z', [&] { return text(field) == before; }, 0, field);
+    EXPECT_EQ(text(field), before);
+    pressControlWith(
+        'y', [&] { return text(field) == "4242"; }, 0, field);
+    EXPECT_EQ(text(field), "4242");
+    pressControlWith(
+        'z', [&] { return text(field) == before; }, 0, field);
+    pressControlWith(
+        'z', [&] { return text(field) == "4242"; }, wxMOD_SHIFT, field);
+    EXPECT_EQ(text(field), "4242");
 }
 
 TEST_F(DesktopTest, ControlQAsksTheWindowToClose)

@@ -20,16 +20,18 @@ std::vector<std::string> labelsOf(const wxMenu* menu)
 TEST_F(FrameTest, MenuTreeHasItsLabelsInOrder)
 {
     const wxMenuBar* bar = frame->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabelText(0), "Saves");
     EXPECT_EQ(bar->GetMenuLabelText(1), "Set values");
     EXPECT_EQ(bar->GetMenuLabelText(2), "Checking");
+    EXPECT_EQ(bar->GetMenuLabelText(3), "Edit");
 
     using Labels = std::vector<std::string>;
     const MenuBar& menus = frame->menuBar;
     // The fixed items first, then the commands added beside them.
     EXPECT_EQ(labelsOf(menus.savesMenu),
-              (Labels{"Load game save", "Save game save", "Restore a backup"}));
+              (Labels{"Load game save", "Save game save", "Save", "Restore a backup"}));
+    EXPECT_EQ(labelsOf(menus.editMenu), (Labels{"Undo", "Redo"}));
     EXPECT_EQ(labelsOf(menus.setValuesMenu),
               (Labels{"Set skill level", "Set racket size", "Set rim even", "Set campaign type",
                       "Set headers strings"}));

@@ -416,15 +416,21 @@ TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
 
 TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
 {
+    bool closes = false;
+    // No file open yet: the save dialog asks where, and cancelling it keeps the window.
+    typeIn(object(3), "31");
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES),
+                  ExpectFilePath("", wxID_CANCEL));
+    EXPECT_FALSE(closes);
+
     const fs::path sample = copySample("gameInProgress.save");
     const std::string former = readBytes(sample);
     load(sample);
     typeIn(object(3), "31337");
 
-    bool closes = false;
+    // A file open: the fields are applied and written back to it, with no dialog.
     const std::size_t mark = logMark();
-    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES),
-                  ExpectFilePath(toWide(sample.string())));
+    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES));
     EXPECT_TRUE(closes);
     GameSlotData written;
     std::ifstream in(sample);
@@ -433,10 +439,7 @@ TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
     ASSERT_EQ(backupsOf("gameInProgress.save").size(), 1u);
     EXPECT_EQ(readBytes(backupsOf("gameInProgress.save").front().path), former);
     const std::string closing = closedLog.substr(mark);
-    EXPECT_EQ(closing.rfind("Assignations to slot data done with success !\n"
-                            "Slot saves with success in '",
-                            0),
-              0u)
+    EXPECT_EQ(closing.rfind("Slot saves with success in '" + sample.string() + "' file.\n", 0), 0u)
         << closing;
 
     // A field that does not read: its error, and the window stays.
@@ -446,11 +449,5 @@ TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
     EXPECT_FALSE(closes);
     EXPECT_EQ(logSince(failed).rfind("Error: exception thrown while processing assignation", 0),
               0u);
-
-    // Cancelling the save dialog keeps the window too.
-    typeIn(object(3), "8");
-    wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES),
-                  ExpectFilePath("", wxID_CANCEL));
-    EXPECT_FALSE(closes);
 }
 } // namespace

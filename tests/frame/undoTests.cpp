@@ -1,0 +1,295 @@
+#include "frameFixture.h"
+
+#include "dialogAnswers.h"
+#include "fileBytes.h"
+#include "gameSave/gameLoading.h"
+#include "gameSave/gameSaving.h"
+#include "saves/slotBackups.h"
+#include "support/wideNarrow.h"
+
+#include <wx/infobar.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Everything a step may change that the user can see or save: the record,
+// every field's text, which fields hold edits, and the title's mark.
+struct Shown
+{
+    std::string record;
+    std::vector<std::string> texts;
+    std::vector<std::string> edited;
+    std::string title;
+
+    bool operator==(const Shown& other) const
+    {
+        return record == other.record && texts == other.texts && edited == other.edited &&
+               title == other.title;
+    }
+    bool operator!=(const Shown& other) const { return !(*this == other); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown)
+{
+    out << "title '" << shown.title << "', edited:";
+    for (const std::string& label : shown.edited)
+    {
+        out << " '" << label << "'";
+    }
+    out << ", texts:";
+    for (const std::string& text : shown.texts)
+    {
+        out << " '" << text << "'";
+    }
+    return out;
+}
+
+class UndoTest : public FrameTest
+{
+protected:
+    void load(const fs::path& file)
+    {
+        wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(file.string())));
+    }
+    wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
+    std::string objectLabel(std::size_t row) const
+    {
+        return toNarrow(frame->gameObjectsPage.staticTexts.at(row)->GetLabel());
+    }
+    GameSlotData& slot() const { return frame->slotData.slot; }
+    std::string title() const { return toNarrow(frame->GetTitle()); }
+    fs::path backupsFolder() const
+    {
+        return tempRoot / "xdg" / CompanyName / GameName / BackupsDirectory;
+    }
+    // Typing sends a text event, as the keyboard does.
+    static void typeIn(wxTextCtrl* field, const std::string& text)
+    {
+        field->SetValue(toWide(text));
+    }
+    std::string undoLabel() const { return toNarrow(frame->menuBar.undoItem->GetItemLabel()); }
+    std::string redoLabel() const { return toNarrow(frame->menuBar.redoItem->GetItemLabel()); }
+
+    Shown shown() const
+    {
+        Shown now{gameSaving::encodeSlot(slot()), {}, frame->editedFieldLabels(), title()};
+        for (const auto* page : {&frame->headerPage.textCtrls, &frame->gameObjectsPage.textCtrls,
+                                 &frame->bagBonusesPage.textCtrls})
+        {
+            for (wxTextCtrl* field : *page)
+            {
+                now.texts.push_back(text(field));
+            }
+        }
+        return now;
+    }
+};
+
+TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneWithItsName)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+    } steps[] = {
+        {nullptr,
+         [&]
+         {
+             typeIn(object(3), "4242");
+             frame->openSlot.endTyping();
+         }},
+        {"Set skill to easy", [&] { choose(SkillEasyId); }},
+        {"3 rim even", [&] { choose(ThreeRimsId); }},
+        {"Set slot infos before saving", [&] { choose(SetSlotInfosId); }},
+        {"Score header", [&] { choose(ScoreHeaderId); }},
+        {"Campaign header", [&] { choose(CampaignHeaderId); }},
+        {"Reload changed file",
+         [&]
+         {
+             // The game rewrote the file; the bar's Reload, over the unsaved work.
+             GameSlotData other = slot();
+             other.objectValue3 = 777;
+             writeBytes(sample, gameSaving::encodeSlot(other));
+             wxCommandEvent reload(wxEVT_BUTTON, ReloadChangedFileId);
+             wxTEST_DIALOG(frame->changedFileBar->ProcessWindowEvent(reload),
+                           wxExpectModal<wxMessageDialog>(wxID_NO));
+         }},
+    };
+    for (const auto& step : steps)
+    {
+        const std::string name = step.name != nullptr ? step.name : objectLabel(3);
+        SCOPED_TRACE(name);
+        const Shown before = shown();
+        step.step();
+        const Shown after = shown();
+        ASSERT_NE(before, after);
+        EXPECT_EQ(undoLabel(), "Undo " + name);
+        EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
+
+        choose(UndoId);
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(redoLabel(), "Redo " + name);
+        choose(RedoId);
+        EXPECT_EQ(shown(), after);
+        EXPECT_EQ(undoLabel(), "Undo " + name);
+    }
+
+    // Every step, back to the loaded slot; then nothing more to undo.
+    for (std::size_t count = 0; count < std::size(steps); ++count)
+    {
+        choose(UndoId);
+    }
+    EXPECT_EQ(readBytes(copySample("gameInProgress.save")), gameSaving::encodeSlot(slot()));
+    EXPECT_TRUE(frame->editedFieldLabels().empty());
+    EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
+    EXPECT_EQ(undoLabel(), "Undo");
+}
+
+TEST_F(UndoTest, RestoringABackupIsAStepAndLoadingStartsANewHistory)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    typeIn(object(3), "12");
+    choose(SaveId);
+    const fs::path backup = SlotBackups(backupsFolder()).list(sample).at(0).path;
+
+    const Shown before = shown();
+    wxTEST_DIALOG(choose(RestoreBackupId), ExpectFilePath(toWide(backup.string())));
+    EXPECT_NE(shown().record, before.record);
+    EXPECT_EQ(undoLabel(), "Undo Restore a backup");
+    choose(UndoId);
+    EXPECT_EQ(shown().record, before.record);
+    EXPECT_EQ(shown().texts, before.texts);
+
+    load(copySample("newGame.save"));
+    EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
+    EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
+}
+
+TEST_F(UndoTest, TypingInOneFieldIsOneStepUntilAnotherFieldIsTyped)
+{
+    const Shown fresh = shown();
+    for (const char* text : {"1", "12", "123"})
+    {
+        typeIn(object(3), text);
+    }
+    EXPECT_EQ(undoLabel(), "Undo " + objectLabel(3));
+    const Shown typedOne = shown();
+    typeIn(object(5), "2");
+    typeIn(object(5), "22");
+    EXPECT_EQ(undoLabel(), "Undo " + objectLabel(5));
+
+    choose(UndoId);
+    EXPECT_EQ(shown(), typedOne);
+    EXPECT_EQ(redoLabel(), "Redo " + objectLabel(5));
+    choose(UndoId);
+    EXPECT_EQ(shown(), fresh);
+    choose(RedoId);
+    EXPECT_EQ(text(object(3)), "123");
+    EXPECT_EQ(text(object(5)), fresh.texts.at(frame->headerPage.textCtrls.size() + 5));
+
+    // Typing after an undo drops what could be redone.
+    typeIn(object(1), "9");
+    EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
+}
+
+TEST_F(UndoTest, APresetAfterTypingIsUndoneInOneStepWithTheFieldsMarks)
+{
+    typeIn(object(2), text(object(2)) == "0" ? "1" : "0");
+    const Shown typed = shown();
+    ASSERT_EQ(typed.edited, std::vector<std::string>{objectLabel(2)});
+    choose(SkillHardId);
+    ASSERT_EQ(text(object(2)), "2");
+
+    choose(UndoId);
+    EXPECT_EQ(shown(), typed);
+    EXPECT_EQ(undoLabel(), "Undo " + objectLabel(2));
+}
+
+TEST_F(UndoTest, TheUnsavedMarkFollowsTheHistoryAcrossASave)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    const std::string saved = sample.filename().string() + " - Saves editor";
+    const std::string unsaved = sample.filename().string() + "* - Saves editor";
+    typeIn(object(3), "12");
+    EXPECT_EQ(title(), unsaved);
+    choose(UndoId);
+    EXPECT_EQ(title(), saved);
+    EXPECT_FALSE(frame->hasUnsavedWork());
+    choose(RedoId);
+    EXPECT_EQ(title(), unsaved);
+
+    choose(SaveId);
+    EXPECT_EQ(title(), saved);
+    // Undoing the apply, then the typing: the file holds the typed value.
+    choose(UndoId);
+    EXPECT_EQ(title(), unsaved);
+    choose(UndoId);
+    EXPECT_EQ(title(), unsaved);
+    EXPECT_TRUE(frame->hasUnsavedWork());
+    choose(RedoId);
+    choose(RedoId);
+    EXPECT_EQ(title(), saved);
+    EXPECT_FALSE(frame->hasUnsavedWork());
+}
+
+TEST_F(UndoTest, SaveWritesTheTypedValueToTheOpenedFileWithABackupAndNoDialog)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = readBytes(sample);
+    load(sample);
+    typeIn(object(3), "31337");
+
+    const std::size_t mark = logMark();
+    // Any dialog other than this optional one fails the test.
+    wxTEST_DIALOG(choose(SaveId), wxExpectModal<wxMessageDialog>(wxID_NO).Optional());
+    EXPECT_EQ(
+        logSince(mark).rfind("Slot saves with success in '" + sample.string() + "' file.\n", 0), 0u)
+        << logSince(mark);
+    GameSlotData written;
+    std::ifstream in(sample);
+    gameLoading::readDataFromFile(in, written);
+    EXPECT_EQ(written.objectValue3, 31337u);
+    const std::vector<SlotBackup> backups = SlotBackups(backupsFolder()).list(sample);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(readBytes(backups.front().path), former);
+    EXPECT_EQ(undoLabel(), "Undo Set slot infos before saving");
+}
+
+TEST_F(UndoTest, SaveWithFieldsThatDoNotReadWritesNothingAndNamesEachOfThem)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = readBytes(sample);
+    load(sample);
+    typeIn(object(3), "seven");
+    typeIn(object(5), "");
+
+    const std::size_t mark = logMark();
+    choose(SaveId);
+    const std::string log = logSince(mark);
+    EXPECT_EQ(log.rfind("Error: exception thrown while processing assignation from wxTextCtrls "
+                        "values with 'SaveSlotInfos' data: ",
+                        0),
+              0u)
+        << log;
+    for (std::size_t row : {3, 5})
+    {
+        EXPECT_NE(log.find("Not saved: '" + objectLabel(row) + "' does not read: "),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(readBytes(sample), former);
+    EXPECT_TRUE(SlotBackups(backupsFolder()).list(sample).empty());
+    EXPECT_EQ(title(), sample.filename().string() + "* - Saves editor");
+}
+} // namespace
