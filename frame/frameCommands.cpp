@@ -20,7 +20,13 @@ static_assert(entryOf(GameObjectRow::SkillLevel).firstPresetId == SkillEasyId);
 static_assert(entryOf(GameObjectRow::RacketSize).firstPresetId == SmallRacketId);
 static_assert(entryOf(GameObjectRow::RimCount).firstPresetId == NoRimId);
 static_assert(entryOf(GameObjectRow::CampaignType).firstPresetId == CampaignWithShopId);
-static_assert(presetOf(ThreeRimsId).value == 2 && presetOf(LargeRacketId).value == 2);
+// ...and the last preset of each menu is the top of its range. (Compared by
+// value: GCC's AddressSanitizer build refuses pointer tests in constant expressions.)
+static_assert(SkillHardId - SkillEasyId == SkillLevelRange.highest - SkillLevelRange.lowest);
+static_assert(LargeRacketId - SmallRacketId == RacketSizeRange.highest - RacketSizeRange.lowest);
+static_assert(ThreeRimsId - NoRimId == RimCountRange.highest - RimCountRange.lowest);
+static_assert(CampaignWithoutShopId - CampaignWithShopId ==
+              CampaignTypeRange.highest - CampaignTypeRange.lowest);
 
 void MyFrame::putPreset(int id)
 {
