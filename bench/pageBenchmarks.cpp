@@ -1,10 +1,12 @@
 // Showing a typical slot on the three pages and parsing the fields back, as
 // loading a slot and "Set slot infos before saving" do, in a shown window; and
 // one keystroke in a field of the largest page, with its live check, against
-// the same keystroke in a field that checks nothing.
+// the same keystroke in a field that checks nothing; one undo and one redo of
+// typing on the game objects page, against showing a record.
 #include "benchSupport.h"
 
 #include "fields/fieldVerdict.h"
+#include "frame/openSlot.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
 #include "pages/bagBonusesInterface.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -53,6 +56,12 @@ public:
     bool hasAllRows() const { return headersTexts && gameObjectsTexts && bagBonusesTexts; }
 
     GameObjectsInterface& largestPage() { return gameObjectsPage; }
+    // The record's open slot over the three pages, as the editor has it.
+    std::unique_ptr<OpenSlot> openSlotOf(GameSlotData& record)
+    {
+        return std::make_unique<OpenSlot>(record, headerPage, gameObjectsPage, bagBonusesPage,
+                                          std::filesystem::path());
+    }
     // A field of the same size on the same frame that nothing is bound to.
     wxTextCtrl* addPlainField()
     {
@@ -200,8 +209,47 @@ void runKeystroke(benchmark::State& state, Keystroke keystroke)
         state.SkipWithError("the field does not hold the value the keystrokes left");
     }
 }
+
+// One iteration is one undo and one redo of a typed step in a field of the
+// game objects page: the record and all three pages are put back each time.
+void runUndoRedo(benchmark::State& state)
+{
+    GameSlotData record;
+    try
+    {
+        std::ifstream in(sourcePath("data/samples/gameInProgress.save"), std::ios::in);
+        gameLoading::readDataFromFile(in, record);
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+        return;
+    }
+    PagesWindow window;
+    if (!window.hasAllRows())
+    {
+        state.SkipWithError("the page texts in data/savesEditor/ did not load");
+        return;
+    }
+    window.show(record);
+    const std::unique_ptr<OpenSlot> slot = window.openSlotOf(record);
+    slot->startHistory();
+    wxTextCtrl* const field = window.largestPage().textCtrls[3];
+    field->ChangeValue("4242");
+    slot->endTyping();
+    for (auto _ : state)
+    {
+        slot->undo();
+        slot->redo();
+    }
+    if (field->GetValue() != "4242" || !slot->canUndo())
+    {
+        state.SkipWithError("undo and redo did not leave the typed step done");
+    }
+}
 } // namespace
 
+BENCHMARK(runUndoRedo)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, show, Step::Show)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, parse, Step::Parse)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, showAndParse, Step::ShowAndParse)->Unit(benchmark::kMicrosecond);
