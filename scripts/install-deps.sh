@@ -25,7 +25,7 @@ check_packages=(
     openbox
     clang libclang-rt-dev
     clang-format clang-tidy cmake-format groff-base
-    dpkg-dev file lintian devscripts
+    dpkg-dev debhelper equivs file lintian devscripts
     desktop-file-utils appstream
     shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
 )

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package (Release, no tests, with the distribution's
-# hardening flags) in build-package/ and checks it:
-# - lintian finds no error and no warning (info tags are listed; the ones
-#   that remain are explained in packaging/debian/lintian-overrides);
-# - every program in it is hardened (hardening-check);
-# - desktop entry, AppStream metainfo and dependencies are sound;
+# Builds the Debian source package from debian/ (dpkg-buildpackage -S), then
+# the binary packages from that source package alone (dpkg-buildpackage -b:
+# debhelper, no tests, every hardening flag), all in build-package/, and
+# checks them:
+# - lintian on both .changes finds no error and no warning (info and
+#   pedantic tags are listed; the ones that remain are explained in
+#   debian/velmorra-saves-editor.lintian-overrides);
+# - every program in it is hardened (hardening-check), stripped, and has
+#   its debug information in the -dbgsym package;
+# - desktop entry, AppStream metainfo (pedantic, with the network, its
+#   releases those of the changelog) and dependencies are sound;
 # - unpacked into a temporary root, its file type is resolved by gio and by
 #   xdg-mime: a sample slot is a Velmorra slot, a foreign ".save" is not;
 # - the unpacked editor, started through its launcher from an unrelated
@@ -100,40 +105,59 @@ if [ "${1:-}" = "--start-installed" ]; then
 fi
 
 build_dir="$root/build-package"
+version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
+architecture="$(dpkg --print-architecture)"
+tree="$build_dir/tree/$package_name-$version"
+unpacked="$build_dir/$package_name-$version"
 
-echo "-- Building the package in $build_dir"
-# The distribution's flags, with every hardening feature (bindnow included).
-# dpkg-buildflags runs in the source root, so that its file-prefix map strips
-# the build path from the binaries.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxx_flags="$(cd "$root" && dpkg-buildflags --get CPPFLAGS) $(cd "$root" && dpkg-buildflags --get CXXFLAGS)"
-# Debian 12's dpkg-buildflags predates its "stackclash" and "branch" hardening
-# features (dpkg 1.22), which hardening-check already looks for: add them as
-# later releases do on amd64.
-if ! grep -q -- -fstack-clash-protection <<<"$cxx_flags"; then
-    cxx_flags="$cxx_flags -fstack-clash-protection"
-fi
-if ! grep -q -- -fcf-protection <<<"$cxx_flags"; then
-    cxx_flags="$cxx_flags -fcf-protection"
-fi
-link_flags="$(cd "$root" && dpkg-buildflags --get LDFLAGS)"
-echo "CXXFLAGS: $cxx_flags"
-echo "LDFLAGS: $link_flags"
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSAVES_EDITOR_BUILD_TESTS=OFF \
-    -DSAVES_EDITOR_SANITIZE=OFF -DSAVES_EDITOR_FUZZ=OFF -DSAVES_EDITOR_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$cxx_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" >/dev/null
-cmake --build "$build_dir" -j2
-rm -f "$build_dir"/"$package_name"_*.deb
-(cd "$build_dir" && cpack -G DEB >/dev/null)
-debs=("$build_dir"/"$package_name"_*.deb)
-[ -f "${debs[0]}" ] || fail "cpack made no $package_name package in $build_dir"
-deb="${debs[0]}"
-echo "-- Built $(basename "$deb")"
+echo "-- Building the source package"
+# From a copy of the files git knows (tracked, and new ones it does not
+# ignore) as they are in the working tree, so that nothing else of the
+# checkout (build folders, local files) can make the build pass.
+rm -rf "$build_dir"
+mkdir -p "$tree"
+mapfile -d '' files < <(git -C "$root" ls-files -z --cached --others --exclude-standard)
+present=()
+for file in "${files[@]}"; do
+    if [ -e "$root/$file" ] || [ -L "$root/$file" ]; then
+        present+=("$file")
+    fi
+done
+(cd "$root" && printf '%s\0' "${present[@]}" | tar --null -T - -cf -) | tar -xf - -C "$tree"
+(cd "$tree" && dpkg-buildpackage -us -uc -S) >"$build_dir/source.log" 2>&1 || {
+    cat "$build_dir/source.log" >&2
+    fail "dpkg-buildpackage -S failed (log above)"
+}
+source_changes="$build_dir/${package_name}_${version}_source.changes"
+dcmd mv "$build_dir/tree/$(basename "$source_changes")" "$build_dir/"
+rm -rf "$build_dir/tree"
+dsc="$build_dir/${package_name}_${version}.dsc"
+[ -f "$dsc" ] || fail "dpkg-buildpackage -S made no $(basename "$dsc")"
+echo "Built $(basename "$dsc") and $(basename "$source_changes")"
 
-echo "-- lintian"
-# --fail-on: any error or warning fails; info tags are shown, and those that
-# remain are overridden with their reasons in the package's overrides file.
-lintian --fail-on error,warning --display-info --show-overrides "$deb"
+echo "-- Building the binary packages from $(basename "$dsc")"
+# The binaries come from the unpacked source package alone: a file the
+# build needs that the source package lacks fails here. debian/rules adds
+# every hardening flag of dpkg-buildflags.
+dpkg-source -x "$dsc" "$unpacked" >/dev/null
+(cd "$unpacked" && dpkg-buildpackage -us -uc -b) >"$build_dir/binary.log" 2>&1 || {
+    cat "$build_dir/binary.log" >&2
+    fail "dpkg-buildpackage -b failed (log above)"
+}
+binary_changes="$build_dir/${package_name}_${version}_${architecture}.changes"
+deb="$build_dir/${package_name}_${version}_${architecture}.deb"
+dbgsym="$build_dir/${package_name}-dbgsym_${version}_${architecture}.deb"
+[ -f "$binary_changes" ] || fail "dpkg-buildpackage -b made no $(basename "$binary_changes")"
+[ -f "$deb" ] || fail "dpkg-buildpackage -b made no $(basename "$deb")"
+[ -f "$dbgsym" ] || fail "dpkg-buildpackage -b made no debug symbols package $(basename "$dbgsym")"
+echo "dpkg-buildpackage: built $(dcmd "$binary_changes" | grep -v '\.changes$' | xargs -n1 basename | tr '\n' ' ')"
+
+echo "-- lintian on the .changes"
+# --fail-on: any error or warning fails; info and pedantic tags are shown,
+# and those that remain are overridden with their reasons in the package's
+# overrides file.
+lintian --fail-on error,warning --display-info --pedantic --show-overrides \
+    "$source_changes" "$binary_changes"
 echo "lintian: no error, no warning"
 
 echo "-- Checking its dependencies"
@@ -179,6 +203,27 @@ for program in "${programs[@]}"; do
     fi
 done
 
+echo "-- Debug symbols"
+# Each program is stripped, without the compilers' version notes, and its
+# debug information is in the -dbgsym package under its build id.
+dbgsym_root="$work/dbgsym"
+mkdir -p "$dbgsym_root"
+dpkg-deb -x "$dbgsym" "$dbgsym_root"
+for program in "${programs[@]}"; do
+    name="${program#"$package_root"}"
+    file --brief "$program" | grep -q ', stripped' || fail "$name is not stripped"
+    if readelf -S --wide "$program" | grep -q ' \.comment '; then
+        fail "$name keeps its .comment section"
+    fi
+    build_id="$(file --brief "$program" | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')"
+    [ -n "$build_id" ] || fail "$name has no build id"
+    debug_file="$dbgsym_root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+    [ -f "$debug_file" ] || fail "the -dbgsym package lacks the debug file of $name (build id $build_id)"
+    readelf -S --wide "$debug_file" | grep -q ' \.debug_info ' ||
+        fail "the debug file of $name holds no debug information"
+    echo "$name: stripped, debug information in ${debug_file#"$dbgsym_root"}"
+done
+
 echo "-- Validating the desktop entry and the AppStream metainfo"
 desktop_file="$package_root/usr/share/applications/$app_id.desktop"
 metainfo_file="$package_root/usr/share/metainfo/$app_id.metainfo.xml"
@@ -196,7 +241,22 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "the ${size}x${size} icon is missing or of another size"
 done
 desktop-file-validate "$desktop_file"
-appstreamcli validate --no-net "$metainfo_file"
+# With the network: every address the metainfo gives would be fetched.
+appstreamcli validate --pedantic "$metainfo_file"
+# The metainfo's releases are the changelog's entries, newest first, with
+# the day of each entry (in UTC).
+changelog_releases="$(dpkg-parsechangelog -l "$root/debian/changelog" --format rfc822 --all |
+    while IFS= read -r line; do
+        case "$line" in
+        Version:*) printf '%s ' "${line#Version: }" ;;
+        Date:*) date -u -d "${line#Date: }" +%F ;;
+        esac
+    done)"
+metainfo_releases="$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo_file" |
+    sed 's/<release version="\([^"]*\)" date="\([^"]*\)"/\1 \2/')"
+echo "Releases in the changelog: $(tr '\n' ';' <<<"$changelog_releases")"
+[ "$changelog_releases" = "$metainfo_releases" ] ||
+    fail "the metainfo's releases ($(tr '\n' ';' <<<"$metainfo_releases")) are not the changelog's"
 grep -qx "Exec=$package_name %f" "$desktop_file" || fail "the desktop entry does not run the launcher with the file"
 grep -qx "MimeType=$mime_type;" "$desktop_file" || fail "the desktop entry does not declare $mime_type"
 launcher="$package_root/usr/bin/$package_name"
@@ -239,4 +299,4 @@ echo "-- Starting the unpacked editor from $empty_dir with ../slots/$(basename "
         "$work/output.txt" "$data_home/Quillstead/Velmorra/savesEditorErrorLog.txt"
 )
 [ -z "$(ls -A "$empty_dir")" ] || fail "the editor wrote into its working directory $empty_dir"
-echo "Package check passed: $(basename "$deb") is lintian-clean and hardened, its file type resolves, and it opens a slot given on its command line."
+echo "Package check passed: $(basename "$deb") and its -dbgsym package, built from $(basename "$dsc"), are lintian-clean; its programs are hardened, its file type resolves, and it opens a slot given on its command line."
