@@ -219,7 +219,9 @@ for program in "${programs[@]}"; do
     [ -n "$build_id" ] || fail "$name has no build id"
     debug_file="$dbgsym_root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
     [ -f "$debug_file" ] || fail "the -dbgsym package lacks the debug file of $name (build id $build_id)"
-    readelf -S --wide "$debug_file" | grep -q ' \.debug_info ' ||
+    # objdump, since readelf complains about the program interpreter that a
+    # separate debug file names but does not hold.
+    objdump --section-headers "$debug_file" | grep -q ' \.debug_info ' ||
         fail "the debug file of $name holds no debug information"
     echo "$name: stripped, debug information in ${debug_file#"$dbgsym_root"}"
 done
