@@ -136,8 +136,11 @@ bool KnownSlotFile::changedOnDisk()
     {
         return false;
     }
+    // The bytes are read every time: matching metadata proves nothing, since
+    // a program can rewrite a file in place and put its time back, or do it
+    // within one tick of a coarse file system clock.
     const FileIdentity now = identifyFile(filePath);
-    if (!now.exists || now.sameMetadata(fileIdentity))
+    if (!now.exists)
     {
         return false;
     }

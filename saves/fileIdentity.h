@@ -18,7 +18,8 @@ struct FileIdentity
     // FNV-1a over the bytes; with the size, tells content apart.
     std::uint64_t checksum = 0;
 
-    // Same place, size and time: certainly the same file, content unread.
+    // Same place, size and time. Says nothing of the content: a file can be
+    // rewritten in place with its time put back.
     bool sameMetadata(const FileIdentity& other) const;
     bool sameContent(const FileIdentity& other) const;
 };
@@ -51,9 +52,10 @@ public:
     // Whether `file` names the remembered file.
     bool isFile(const std::filesystem::path& file) const;
     // Whether the remembered file now holds other bytes than the editor read
-    // or wrote. A file now missing has nothing to lose and nothing to reload:
-    // it counts as unchanged. When only the metadata moved (identical bytes
-    // rewritten), the remembered identity is refreshed. Throws like identifyFile.
+    // or wrote; the checksum of its bytes decides, whatever its metadata. A
+    // file now missing has nothing to lose and nothing to reload: it counts
+    // as unchanged. When only the metadata moved (identical bytes rewritten),
+    // the remembered identity is refreshed. Throws like identifyFile.
     bool changedOnDisk();
 
 private:

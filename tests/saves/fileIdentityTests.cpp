@@ -1,8 +1,10 @@
 #include "saves/fileIdentity.h"
 #include "testSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace
@@ -58,7 +60,7 @@ TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)
     EXPECT_FALSE(known.changedOnDisk());
 
     // The same bytes written anew (another inode, another time) are no change,
-    // and the refreshed identity makes the next look cheap again.
+    // and the identity remembered is refreshed.
     const fs::path replacement = folder / "replacement";
     writeBytes(replacement, "loaded");
     fs::rename(replacement, file);
@@ -75,6 +77,33 @@ TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)
     // A file gone has nothing to lose.
     fs::remove(file);
     EXPECT_FALSE(known.changedOnDisk());
+}
+
+// Another program rewrites the slot in place with other bytes of the same
+// size and puts the modification time back (or does it within one tick of a
+// file system's clock): every piece of metadata matches, the content does not.
+TEST(KnownSlotFile, OtherBytesBehindUnchangedMetadataAreAChange)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "loaded");
+    KnownSlotFile known;
+    known.remember(file, "slot bytes");
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    const int descriptor = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::pwrite(descriptor, "LOADED", 6, 0), 6);
+    ASSERT_EQ(::close(descriptor), 0);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_TRUE(identifyFile(file).sameMetadata(known.identity())) << "the metadata must match";
+
+    EXPECT_TRUE(known.changedOnDisk());
+    EXPECT_TRUE(known.changedOnDisk()) << "stays changed until remembered again";
 }
 
 TEST(KnownSlotFile, UnreadableFileIsReported)
