@@ -61,13 +61,27 @@ std::string reason(int error)
     return std::strerror(error);
 }
 
-void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target)
+// Makes the rename that put `target` in place durable. `replacement` is an
+// open descriptor of the new file, on the same file system. Returns a note
+// when the flush could not be made: the target is replaced all the same.
+std::string syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target,
+                       int replacement)
 {
     const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor.valid())
     {
-        throw SaveWriteError(quoted(target) + " was replaced, but its folder " + quoted(folder) +
-                             " couldn't be opened to flush it to disk: " + reason(errno));
+        // A folder the user may write but not read (mode 300) cannot be
+        // opened, and a descriptor opened with O_PATH cannot be flushed:
+        // flushing the whole file system through the new file covers the
+        // folder too, at a higher cost, for this rare case alone.
+        const int openError = errno;
+        if (::syncfs(replacement) == 0)
+        {
+            return {};
+        }
+        return "its folder " + quoted(folder) + " couldn't be opened (" + reason(openError) +
+               ") nor its file system flushed (" + reason(errno) + "): the replacement of " +
+               quoted(target) + " may not survive a system crash";
     }
     // Some file systems cannot flush a folder at all; the rename is then as
     // durable as they make it.
@@ -76,6 +90,7 @@ void syncFolder(const std::filesystem::path& folder, const std::filesystem::path
         throw SaveWriteError(quoted(target) + " was replaced, but its folder " + quoted(folder) +
                              " couldn't be flushed to disk: " + reason(errno));
     }
+    return {};
 }
 
 struct DirectoryCloser
@@ -155,6 +170,12 @@ std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* form
         throw SaveWriteError("couldn't set the permissions of " + quoted(temporaryPath) + ": " +
                              reason(errno));
     }
+    // Kept open past the rename, for syncFolder.
+    const FileDescriptor replacement(::fcntl(fileDescriptor, F_DUPFD_CLOEXEC, 0));
+    if (!replacement.valid())
+    {
+        throw SaveWriteError("couldn't keep " + quoted(temporaryPath) + " open: " + reason(errno));
+    }
     const int closing = ::close(fileDescriptor);
     const int closeError = errno;
     fileDescriptor = -1; // closed even when close() reports an error
@@ -168,7 +189,11 @@ std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* form
         throw SaveWriteError("couldn't replace " + quoted(target) + ": " + reason(errno));
     }
     kept = true;
-    syncFolder(folderOf(target), target);
+    const std::string unflushed = syncFolder(folderOf(target), target, replacement.get());
+    if (!unflushed.empty())
+    {
+        notes.push_back(unflushed);
+    }
     const std::string dropped = droppedBitsNote(mode, target);
     if (!dropped.empty())
     {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <clocale>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -287,6 +288,39 @@ TEST_F(SaveTest, NoWriteAccessIsReportedAndTheFormerFileKept)
         EXPECT_EQ(readBytes(file), "former content");
         EXPECT_EQ(folderEntries(saves), Names{"slot.save"});
     }
+}
+
+// A folder its owner may write and search but not list (mode 300): the
+// folder cannot be opened to flush the rename, yet the save succeeds, and is
+// reported so, like any other.
+TEST_F(SaveTest, FolderThatCannotBeListedIsSavedInto)
+{
+    TempFolder place;
+    const std::filesystem::path saves = place / "gameSaves";
+    const std::filesystem::path file = saves / "slot.save";
+    std::filesystem::create_directory(saves);
+    writeBytes(file, "former content");
+    ASSERT_EQ(::chown(saves.c_str(), NobodyUser, NobodyGroup), 0);
+    ASSERT_EQ(::chown(file.c_str(), NobodyUser, NobodyGroup), 0);
+    ASSERT_EQ(::chmod(saves.c_str(), 0300), 0);
+    {
+        const UnprivilegedScope unprivileged;
+        if (!unprivileged.active())
+        {
+            GTEST_SKIP() << "cannot switch to an unprivileged user";
+        }
+        if (DIR* listing = ::opendir(saves.c_str()))
+        {
+            ::closedir(listing);
+            GTEST_SKIP() << "this user lists whatever the permission bits";
+        }
+
+        saveGameSlot(*log, slot, file.string());
+    }
+    EXPECT_EQ(logText(), savedLine(file.string()));
+    EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+    ASSERT_EQ(::chmod(saves.c_str(), 0700), 0);
+    EXPECT_EQ(folderEntries(saves), Names{"slot.save"});
 }
 
 TEST_F(SaveTest, NonAsciiPathIsReportedUnchangedUnderUtf8)
