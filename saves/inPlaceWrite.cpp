@@ -115,7 +115,7 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
     }
     // The other names may be in other folders, whose locks do not cover this
     // one: lock the file itself too.
-    lockForSaving(target.get(), quoted(file));
+    lockForWritingInPlace(target.get(), quoted(file));
 
     // On disk, so that even a save killed midway leaves the former slot
     // beside the file (removed as a stale temporary once old).

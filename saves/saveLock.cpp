@@ -1,20 +1,44 @@
 #include "saves/saveLock.h"
 
 #include "saves/saveErrors.h"
+#include "support/fileDescriptor.h"
+#include "support/quoting.h"
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <map>
 #include <mutex>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace
 {
-// What the waiting thread of lockForSaving shares with the save.
+// The longest file name of the usual Linux file systems.
+constexpr std::size_t MaxNameLength = 255;
+// Each round is another save that ended and removed its lock file while this
+// one waited for it; so many in a row mean something keeps replacing it.
+constexpr int MaxLockRounds = 100;
+
+std::string reason(int error)
+{
+    return std::strerror(error);
+}
+
+void runHook(const std::function<void()>& hook)
+{
+    if (hook)
+    {
+        hook();
+    }
+}
+
+// What the waiting thread of waitForLock shares with the save.
 struct LockWaiter
 {
     std::mutex mutex;
@@ -22,44 +46,35 @@ struct LockWaiter
     bool finished = false;
     bool locked = false;
 };
-} // namespace
 
-bool lockForSaving(int descriptor, const std::string& what)
+// Waits for the lock that `blockingLock` takes on a descriptor, on behalf of
+// `descriptor`. A blocking lock call queues this save behind the one that
+// holds the lock, so that saves take turns (polling could let one process win
+// every time), but cannot be given a time limit; a thread waits in it
+// instead, on a duplicate of the descriptor, which shares its open file and
+// so its lock. Should the limit pass (a save stuck on a hung file system, a
+// stopped process), the save gives up and the thread, left behind, drops the
+// lock as soon as it gets it. Returns whether the lock was taken.
+bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(int))
 {
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-    {
-        return true;
-    }
-    if (errno != EWOULDBLOCK && errno != EINTR)
-    {
-        return false; // no locks here (ENOLCK, EOPNOTSUPP ...): save unlocked
-    }
-    // Another save holds it. A blocking flock queues this save behind it, so
-    // that saves take turns (polling could let one process win every time),
-    // but cannot be given a time limit; a thread waits in it instead, on a
-    // duplicate of the descriptor, which shares its lock. Should the limit
-    // pass (a save stuck on a hung file system, a stopped process), the save
-    // gives up and the thread, left behind, drops the lock as soon as it gets it.
     auto waiter = std::make_shared<LockWaiter>();
     const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
     {
-        throw SaveOpenError("couldn't wait for the lock on " + what + ": " + std::strerror(errno));
+        throw SaveOpenError("couldn't wait for the lock on " + what + ": " + reason(errno));
     }
     std::thread(
-        [waiter, duplicate]
+        [waiter, duplicate, blockingLock]
         {
-            int result = 0;
-            while ((result = ::flock(duplicate, LOCK_EX)) != 0 && errno == EINTR)
-            {
-            }
+            const bool locked = blockingLock(duplicate) == 0;
             ::close(duplicate);
             const std::lock_guard<std::mutex> lock(waiter->mutex);
             waiter->finished = true;
-            waiter->locked = result == 0;
+            waiter->locked = locked;
             waiter->done.notify_all();
         })
         .detach();
+    runHook(saveLockHooks().waiting);
     std::unique_lock<std::mutex> lock(waiter->mutex);
     if (!waiter->done.wait_for(lock, std::chrono::seconds(SaveLock::WaitLimitSeconds),
                                [&waiter] { return waiter->finished; }))
@@ -70,12 +85,292 @@ bool lockForSaving(int descriptor, const std::string& what)
     return waiter->locked;
 }
 
-SaveLock::SaveLock(const std::filesystem::path& folder)
-    : folder(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK))
+int blockingFlock(int descriptor)
 {
-    // A folder that cannot be opened is reported by the steps that need it.
-    if (this->folder.valid())
+    int result = 0;
+    while ((result = ::flock(descriptor, LOCK_EX)) != 0 && errno == EINTR)
     {
-        locked = lockForSaving(this->folder.get(), "the folder '" + folder.string() + "'");
+    }
+    return result;
+}
+
+struct flock wholeFile(short type)
+{
+    struct flock range
+    {
+    };
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+int blockingWriteLock(int descriptor)
+{
+    struct flock range = wholeFile(F_WRLCK);
+    int result = 0;
+    while ((result = ::fcntl(descriptor, F_OFD_SETLKW, &range)) != 0 && errno == EINTR)
+    {
+    }
+    return result;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// "." + the slot's name + the marker, the name cut short when the whole
+// would not fit in a file name (two slots whose long names begin alike then
+// share a lock, which only makes their saves take turns).
+std::string lockFileName(const std::filesystem::path& file)
+{
+    const std::size_t room = MaxNameLength - 1 - std::strlen(SaveLock::LockMarker);
+    return "." + file.filename().string().substr(0, room) + SaveLock::LockMarker;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string userName(uid_t user)
+{
+    const passwd* entry = ::getpwuid(user);
+    return entry != nullptr ? "'" + std::string(entry->pw_name) + "' (" + std::to_string(user) + ")"
+                            : std::to_string(user);
+}
+
+// Gives the lock file just created the slot's owner and group as far as this
+// process may, then the slot's write permissions and no others: write access
+// is what opening it takes, and the group's only counts where the group is
+// the slot's. A new slot leaves the lock file as created, with what the
+// umask allows of write access, as the slot will be.
+void followTheSlot(int descriptor, const std::filesystem::path& slot)
+{
+    struct stat lockStatus
+    {
+    };
+    struct stat slotStatus
+    {
+    };
+    if (::stat(slot.c_str(), &slotStatus) != 0)
+    {
+        // Whatever the umask took away, the saver must be able to open it again.
+        if (::fstat(descriptor, &lockStatus) == 0 && (lockStatus.st_mode & S_IWUSR) == 0)
+        {
+            static_cast<void>(::fchmod(descriptor, (lockStatus.st_mode & 0222) | S_IWUSR));
+        }
+        return;
+    }
+    // Failures leave the lock file to its creator alone, which is safe.
+    if (::fchown(descriptor, slotStatus.st_uid, slotStatus.st_gid) != 0)
+    {
+        static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), slotStatus.st_gid));
+    }
+    if (::fstat(descriptor, &lockStatus) != 0)
+    {
+        return;
+    }
+    mode_t mode = slotStatus.st_mode & 0222;
+    if (lockStatus.st_gid != slotStatus.st_gid)
+    {
+        mode &= ~mode_t{S_IWGRP};
+    }
+    if (lockStatus.st_uid != slotStatus.st_uid)
+    {
+        // The saver, who may write the slot through its group or its bits
+        // for others, owns the file and must be able to open it again.
+        mode |= S_IWUSR;
+    }
+    static_cast<void>(::fchmod(descriptor, mode));
+}
+
+// The save locks that each thread holds, by folder and lock file name, so
+// that a save nested in a held lock shares it.
+std::map<std::string, std::weak_ptr<SaveLock::Held>>& heldByThisThread()
+{
+    thread_local std::map<std::string, std::weak_ptr<SaveLock::Held>> held;
+    return held;
+}
+} // namespace
+
+struct SaveLock::Held
+{
+    std::string key;
+    std::filesystem::path lockFile;
+    FileDescriptor descriptor;
+
+    Held(std::string key, std::filesystem::path lockFile, FileDescriptor descriptor)
+        : key(std::move(key)), lockFile(std::move(lockFile)), descriptor(std::move(descriptor))
+    {
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    ~Held()
+    {
+        // Removed while still locked: a save waiting for it then finds it
+        // gone and starts over, and no save can take a lock file that is
+        // about to disappear. Best effort: a lock file left behind (a folder
+        // with the sticky bit, where only its owner may remove it) is only
+        // taken again by the next save. A lock file is empty and has one
+        // name; anything else under that name is someone's file and stays.
+        struct stat mine
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(descriptor.get(), &mine) == 0 && ::lstat(lockFile.c_str(), &named) == 0 &&
+            sameFile(mine, named) && S_ISREG(named.st_mode) && named.st_size == 0 &&
+            named.st_nlink == 1)
+        {
+            ::unlink(lockFile.c_str());
+        }
+        heldByThisThread().erase(key);
+    }
+};
+
+SaveLockHooks& saveLockHooks()
+{
+    static SaveLockHooks hooks;
+    return hooks;
+}
+
+SaveLock::SaveLock(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = folderOf(file);
+    struct stat folderStatus
+    {
+    };
+    // A folder that cannot be looked up is reported by the steps that need it.
+    if (::stat(folder.c_str(), &folderStatus) != 0)
+    {
+        return;
+    }
+    const std::string name = lockFileName(file);
+    const std::string key = std::to_string(folderStatus.st_dev) + ":" +
+                            std::to_string(folderStatus.st_ino) + "/" + name;
+    const auto known = heldByThisThread().find(key);
+    if (known != heldByThisThread().end())
+    {
+        if (const std::shared_ptr<Held> shared = known->second.lock())
+        {
+            lock = shared;
+            return;
+        }
+    }
+    const std::filesystem::path lockFile = folder / name;
+    const std::string what = quoted(file) + " (its lock file " + quoted(lockFile) + ")";
+    for (int round = 0; round < MaxLockRounds; ++round)
+    {
+        // No read permission for anyone, and only the write permissions of
+        // the slot (followTheSlot): a reader can neither open nor lock it.
+        FileDescriptor descriptor(
+            ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0222));
+        if (descriptor.valid())
+        {
+            followTheSlot(descriptor.get(), file);
+        }
+        else if (errno == EEXIST)
+        {
+            descriptor = FileDescriptor(
+                ::open(lockFile.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!descriptor.valid())
+            {
+                const int error = errno;
+                if (error == ENOENT)
+                {
+                    continue; // removed by the save that held it: take a new one
+                }
+                struct stat status
+                {
+                };
+                const std::string owner = ::lstat(lockFile.c_str(), &status) == 0
+                                              ? ", which belongs to " + userName(status.st_uid)
+                                              : std::string();
+                throw SaveOpenError("couldn't open the lock file " + quoted(lockFile) + owner +
+                                    ": " + reason(error) + "; it is there while another save of " +
+                                    quoted(file) + " runs, and stays if that save was killed");
+            }
+        }
+        else
+        {
+            // No lock file can be made here (no write access, a read-only
+            // file system): the save reports what it cannot do itself.
+            return;
+        }
+
+        if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+            {
+                return; // no locks here (ENOLCK, EOPNOTSUPP ...): save unlocked
+            }
+            if (!waitForLock(descriptor.get(), what, blockingFlock))
+            {
+                return;
+            }
+        }
+        struct stat mine
+        {
+        };
+        struct stat named
+        {
+        };
+        if (::fstat(descriptor.get(), &mine) != 0 || ::lstat(lockFile.c_str(), &named) != 0 ||
+            !sameFile(mine, named))
+        {
+            continue; // the save that held it removed it: take a new one
+        }
+        lock = std::make_shared<Held>(key, lockFile, std::move(descriptor));
+        heldByThisThread()[key] = lock;
+        runHook(saveLockHooks().locked);
+        return;
+    }
+    throw SaveOpenError("couldn't lock " + what + ": it was replaced " +
+                        std::to_string(MaxLockRounds) + " times while this save waited for it");
+}
+
+SaveLock::~SaveLock() = default;
+SaveLock::SaveLock(SaveLock&&) noexcept = default;
+SaveLock& SaveLock::operator=(SaveLock&&) noexcept = default;
+
+bool lockForWritingInPlace(int descriptor, const std::string& what)
+{
+    for (;;)
+    {
+        struct flock range = wholeFile(F_WRLCK);
+        if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0)
+        {
+            runHook(saveLockHooks().locked);
+            return true;
+        }
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+        {
+            return false; // no locks here: written unlocked
+        }
+        struct flock holder = wholeFile(F_WRLCK);
+        if (::fcntl(descriptor, F_OFD_GETLK, &holder) != 0)
+        {
+            return false;
+        }
+        if (holder.l_type == F_UNLCK)
+        {
+            continue; // released in between
+        }
+        if (holder.l_type == F_RDLCK)
+        {
+            // Saves take write locks only: a read lock is a reader's, which
+            // must not hold the save up.
+            return false;
+        }
+        if (!waitForLock(descriptor, what, blockingWriteLock))
+        {
+            return false;
+        }
+        runHook(saveLockHooks().locked);
+        return true;
     }
 }

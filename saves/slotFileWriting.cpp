@@ -116,15 +116,8 @@ std::string encode(const GameSlotData& slot)
     }
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
-}
-} // namespace
-
-SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
-                                    const std::function<void()>& beforeReplace)
+// The file a save of `target` writes: links followed.
+std::filesystem::path fileToSave(const std::filesystem::path& target)
 {
     if (target.empty())
     {
@@ -134,9 +127,20 @@ SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesys
     {
         throw SaveOpenError(quoted(target) + " names a directory");
     }
+    return followLinks(target);
+}
+} // namespace
 
-    const std::filesystem::path file = followLinks(target);
-    const SaveLock lock(folderOf(file));
+SaveLock lockSlotForSaving(const std::filesystem::path& target)
+{
+    return SaveLock(fileToSave(target));
+}
+
+SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
+                                    const std::function<void()>& beforeReplace)
+{
+    const std::filesystem::path file = fileToSave(target);
+    const SaveLock lock(file);
     const FormerFile former = lookAtTarget(file);
     SlotWriteReport report;
     if (former.exists && former.status.st_nlink > 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "saves/saveErrors.h"
+#include "saves/saveLock.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,7 +26,7 @@ struct SlotWriteReport
 // allows), less the set-id and sticky bits, and its owner and group where
 // this process may give them. A file with several names (hard links) is
 // written in place instead, so that every name sees the new slot (see
-// writeInPlace). Saves of the same folder, from this process or another, run
+// writeInPlace). Saves of the same slot, from this process or another, run
 // one after the other (see SaveLock).
 //
 // Throws SaveOpenError when the target cannot be written at all and
@@ -36,3 +37,11 @@ struct SlotWriteReport
 // it stops the save with the target untouched.
 SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesystem::path& target,
                                     const std::function<void()>& beforeReplace = nullptr);
+
+// The lock that writeSlotFileSafely takes for `target` (its links followed),
+// for a caller that reads the slot, changes it and writes it back: held from
+// before the read to after the write, it keeps every other save of that slot
+// out in between, and writeSlotFileSafely in the same thread shares it instead
+// of waiting for it. Throws SaveOpenError as writeSlotFileSafely does when the
+// lock cannot be had.
+SaveLock lockSlotForSaving(const std::filesystem::path& target);

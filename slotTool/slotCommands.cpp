@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "saves/slotBackups.h"
+#include "saves/slotFileWriting.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/programName.h"
@@ -60,6 +61,18 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
     for (const std::string& note : notes)
     {
         messages << ProgramName << ": " << command << ": note: " << note << '\n';
+    }
+}
+
+SaveLock lockSlot(const std::string& target)
+{
+    try
+    {
+        return lockSlotForSaving(target);
+    }
+    catch (const SaveOpenError& error)
+    {
+        throw FileAccessError(error.what());
     }
 }
 
@@ -163,12 +176,16 @@ int importJson(const std::string& input, const std::string& target, const SlotBa
 int set(const std::string& file, const std::vector<std::string>& assignments,
         const std::string& output, const SlotBackups& backups, std::ostream& messages)
 {
+    const std::string target = output.empty() ? file : output;
+    // Read, changed and written under one lock: two changes of one slot made
+    // at once then both land, the second made to what the first wrote.
+    const SaveLock lock = lockSlot(target);
     GameSlotData slot = readSlotFile(file);
     for (const std::string& assignment : assignments)
     {
         applyAssignment(slot, assignment);
     }
-    writeSlotFile(slot, output.empty() ? file : output, backups, messages, "set");
+    writeSlotFile(slot, target, backups, messages, "set");
     return ExitSuccess;
 }
 

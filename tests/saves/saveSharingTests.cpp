@@ -1,5 +1,6 @@
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
+#include "saves/saveLock.h"
 #include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
 
@@ -8,8 +9,10 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -280,13 +283,13 @@ bool hasEnded(const Writer& writer)
            info.si_pid == writer.pid;
 }
 
-// Another process holding the lock of `folder` until released (killed): the
-// lock must belong to a process of its own, or every child forked meanwhile
-// would share it.
-class FolderLockHolder
+// Another process holding locks, taken by `take`, until released (killed):
+// a lock must belong to a process of its own, or every child forked meanwhile
+// would share it. `take` returns whether it got what it wanted.
+class LockHolder
 {
 public:
-    explicit FolderLockHolder(const std::filesystem::path& folder)
+    explicit LockHolder(const std::function<bool()>& take)
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -301,8 +304,7 @@ public:
         if (pid == 0)
         {
             ::close(ready[0]);
-            const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-            const char answer = held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'y' : 'n';
+            const char answer = take() ? 'y' : 'n';
             if (::write(ready[1], &answer, 1) != 1)
             {
                 ::_exit(1);
@@ -318,9 +320,9 @@ public:
         locked = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
         ::close(ready[0]);
     }
-    ~FolderLockHolder() { release(); }
-    FolderLockHolder(const FolderLockHolder&) = delete;
-    FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
 
     void release()
     {
@@ -339,12 +341,25 @@ private:
     pid_t pid = -1;
 };
 
-// A save of a folder that another save holds waits its turn, then succeeds.
-TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheFolder)
+// Turns the calling process, a child of the tests, into the user nobody for good.
+bool becomeNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(NobodyGroup) == 0 && ::setuid(NobodyUser) == 0;
+}
+
+// A save of a slot that another save holds waits its turn, then succeeds;
+// the lock of the killed save is left behind by it, and cleared by the next.
+TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheSlot)
 {
     const std::filesystem::path file = folder / "slot.save";
     writeBytes(file, "former");
-    FolderLockHolder holder(folder.path());
+    LockHolder holder(
+        [&]
+        {
+            static std::optional<SaveLock> held;
+            held.emplace(file);
+            return held->held();
+        });
     ASSERT_TRUE(holder.locked);
 
     const Writer writer = startWriter(slot, file, 1);
@@ -355,6 +370,143 @@ TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheFolder)
 
     EXPECT_EQ(finish(writer), "0 failed");
     EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+    EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
+}
+
+// A file of the user's under the lock file's name is locked like a lock file,
+// but it is no lock file the save made, and it stays as it was.
+TEST_F(SaveTest, AFileOfTheUsersUnderTheLockNameStays)
+{
+    struct Case
+    {
+        const char* name;
+        const char* bytes;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"with content", "the user's notes", false},
+        {"empty, with a second name", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder place;
+        const std::filesystem::path file = place / "slot.save";
+        const std::filesystem::path lookalike = place / ".slot.save.velmorra-lock";
+        writeBytes(file, "former");
+        writeBytes(lookalike, c.bytes);
+        Names expected = {".slot.save.velmorra-lock", "slot.save"};
+        if (c.linked)
+        {
+            std::filesystem::create_hard_link(lookalike, place / "notes");
+            expected.insert(expected.begin() + 1, "notes");
+        }
+        clearLog();
+
+        saveGameSlot(*log, slot, file.string());
+
+        EXPECT_EQ(logText(), savedLine(file.string()));
+        EXPECT_EQ(readBytes(lookalike), c.bytes);
+        EXPECT_EQ(folderEntries(place.path()), expected);
+    }
+}
+
+// Another user who may only read the slot and its folder locks all it can:
+// the folder, the slot file (flock, and a read lock of its own). No save
+// waits for that reader; and while a save holds its lock, the reader can
+// open none of the files the save made, so it cannot lock them either.
+TEST_F(SaveTest, AReaderCannotHoldASaveUp)
+{
+    if (::geteuid() != 0)
+    {
+        GTEST_SKIP() << "only root can set up another user's view";
+    }
+    for (const bool linked : {false, true})
+    {
+        SCOPED_TRACE(linked ? "a slot with two names, written in place" : "a slot replaced");
+        TempFolder place;
+        ASSERT_EQ(::chmod(place.path().c_str(), 0755), 0);
+        const std::filesystem::path file = place / "slot.save";
+        writeBytes(file, "former");
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        if (linked)
+        {
+            std::filesystem::create_hard_link(file, place / "second.save");
+        }
+        LockHolder reader(
+            [&]
+            {
+                if (!becomeNobody())
+                {
+                    return false;
+                }
+                const int folderHeld = ::open(place.path().c_str(), O_RDONLY | O_DIRECTORY);
+                const int fileHeld = ::open(file.c_str(), O_RDONLY);
+                const int rangeHeld = ::open(file.c_str(), O_RDONLY);
+                struct flock range
+                {
+                };
+                range.l_type = F_RDLCK;
+                range.l_whence = SEEK_SET;
+                return folderHeld >= 0 && fileHeld >= 0 && rangeHeld >= 0 &&
+                       ::flock(folderHeld, LOCK_EX) == 0 && ::flock(fileHeld, LOCK_EX) == 0 &&
+                       ::fcntl(rangeHeld, F_OFD_SETLK, &range) == 0;
+            });
+        ASSERT_TRUE(reader.locked);
+
+        std::string opened;
+        int looked = 0;
+        saveLockHooks().locked = [&]
+        {
+            for (const std::string& name : folderEntries(place.path()))
+            {
+                if (name == "slot.save" || name == "second.save")
+                {
+                    continue;
+                }
+                ++looked;
+                const std::filesystem::path made = place / name;
+                opened += runInChild(
+                              [&]
+                              {
+                                  if (!becomeNobody())
+                                  {
+                                      return std::string("cannot become nobody; ");
+                                  }
+                                  std::string report;
+                                  for (const int mode : {O_RDONLY, O_WRONLY})
+                                  {
+                                      const int descriptor = ::open(made.c_str(), mode);
+                                      if (descriptor >= 0 || errno != EACCES)
+                                      {
+                                          report += made.filename().string() + " (" +
+                                                    std::strerror(errno) + "); ";
+                                      }
+                                  }
+                                  return report;
+                              })
+                              .report;
+            }
+        };
+        clearLog();
+        saveGameSlot(*log, slot, file.string());
+        saveLockHooks() = SaveLockHooks();
+
+        std::string expected = savedLine(file.string());
+        if (linked)
+        {
+            expected += "Note: '" + file.string() +
+                        "' has 2 names (hard links): it was written in place, so every name "
+                        "holds the new slot\n";
+        }
+        EXPECT_EQ(logText(), expected);
+        EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
+        EXPECT_GT(looked, 0) << "no file of the save was there to try";
+        EXPECT_EQ(opened, "") << "files of the save that the reader could open";
+        reader.release();
+        const Names left = linked ? Names{"second.save", "slot.save"} : Names{"slot.save"};
+        EXPECT_EQ(folderEntries(place.path()), left);
+    }
 }
 
 // Two editors (or the editor and the command-line program) saving the same
