@@ -1,5 +1,6 @@
 #include "slotTool/slotCommands.h"
 
+#include "fields/slotDifferences.h"
 #include "gameSave/gameSlotData.h"
 #include "saves/slotBackups.h"
 #include "saves/slotFileWriting.h"
@@ -296,37 +297,33 @@ int check(const std::vector<std::string>& files, std::ostream& out)
 
 int diff(const std::string& fileA, const std::string& fileB, std::ostream& out)
 {
-    const slotJson::Json a = slotJson::toJson(readSlotFile(fileA));
-    const slotJson::Json b = slotJson::toJson(readSlotFile(fileB));
-    const std::string absent = "(absent)";
-    int status = ExitSuccess;
-    auto compare = [&](const std::string& key, const std::string& left, const std::string& right)
+    const GameSlotData slotA = readSlotFile(fileA);
+    const GameSlotData slotB = readSlotFile(fileB);
+    const std::vector<FieldDifference> differences = compareSlots(slotA, slotB);
+    if (differences.empty())
     {
-        if (left == right)
-        {
-            return;
-        }
-        out << key << ": " << left << " -> " << right << '\n';
-        status = ExitNegative;
-    };
-    // Both documents have the same keys in the same order; only the number
-    // of counters can differ.
-    for (const auto& item : a.items())
-    {
-        const slotJson::Json& left = item.value();
-        const slotJson::Json& right = b.at(item.key());
-        if (!left.is_array())
-        {
-            compare(item.key(), slotJson::valueText(left), slotJson::valueText(right));
-            continue;
-        }
-        for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i)
-        {
-            compare(item.key() + "[" + std::to_string(i) + "]",
-                    i < left.size() ? slotJson::valueText(left[i]) : absent,
-                    i < right.size() ? slotJson::valueText(right[i]) : absent);
-        }
+        return ExitSuccess;
     }
-    return status;
+    // The values are written as export writes them, which tells apart every
+    // pair of values that the comparison does.
+    const slotJson::Json a = slotJson::toJson(slotA);
+    const slotJson::Json b = slotJson::toJson(slotB);
+    auto valueOf =
+        [](const slotJson::Json& document, const FieldDifference& difference, bool present)
+    {
+        const slotJson::Json& value = document.at(difference.member);
+        if (!value.is_array())
+        {
+            return slotJson::valueText(value);
+        }
+        return present ? slotJson::valueText(value.at(difference.counter))
+                       : std::string(AbsentValue);
+    };
+    for (const FieldDifference& difference : differences)
+    {
+        out << difference.key << ": " << valueOf(a, difference, difference.leftPresent) << " -> "
+            << valueOf(b, difference, difference.rightPresent) << '\n';
+    }
+    return ExitNegative;
 }
 } // namespace slotCommands
