@@ -1,7 +1,7 @@
 #include "app/commandLine.h"
 #include "app/myApp.h"
 #include "app/toolkitDisplay.h"
-#include "saves/fileSizeSignal.h"
+#include "slotFiles/fileSizeSignal.h"
 #include "support/wideNarrow.h"
 
 #include <wx/debug.h>

@@ -7,7 +7,7 @@
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "gameSave/gameSlotData.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/slotFileWriting.h"
 #include "tempFolder.h"
 
 #include <benchmark/benchmark.h>

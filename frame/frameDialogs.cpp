@@ -5,7 +5,7 @@
 #include "saves/commandLog.h"
 #include "saves/fileLoading.h"
 #include "saves/fileSaving.h"
-#include "saves/slotBackups.h"
+#include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include <wx/filedlg.h>

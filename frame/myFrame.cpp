@@ -3,7 +3,7 @@
 #include "app/appStartData.h"
 #include "saves/commandLog.h"
 #include "saves/gameSavePath.h"
-#include "saves/slotBackups.h"
+#include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>

@@ -5,8 +5,8 @@
 #include "pages/bagBonusesInterface.h"
 #include "pages/gameObjectsInterface.h"
 #include "pages/headersInterface.h"
-#include "saves/fileIdentity.h"
 #include "saves/gameSlots.h"
+#include "slotFiles/fileIdentity.h"
 #include "support/textsBlocks.h"
 
 #include <wx/frame.h>

@@ -2,7 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "pages/shownTexts.h"
-#include "saves/fileIdentity.h"
+#include "slotFiles/fileIdentity.h"
 
 #include <wx/cmdproc.h>
 

@@ -1,8 +1,8 @@
 #include "saves/fileSaving.h"
 
-#include "saves/backedUpWriting.h"
-#include "saves/slotBackups.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/backedUpWriting.h"
+#include "slotFiles/slotBackups.h"
+#include "slotFiles/slotFileWriting.h"
 #include "support/wideNarrow.h"
 
 #include <exception>

@@ -1,5 +1,5 @@
 // velmorra-slot: the save slots of Velmorra from the command line.
-#include "saves/fileSizeSignal.h"
+#include "slotFiles/fileSizeSignal.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
 #include "slotTool/slotJson.h"

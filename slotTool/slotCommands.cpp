@@ -2,8 +2,8 @@
 
 #include "fields/slotDifferences.h"
 #include "gameSave/gameSlotData.h"
-#include "saves/slotBackups.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/slotBackups.h"
+#include "slotFiles/slotFileWriting.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/programName.h"

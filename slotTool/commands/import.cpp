@@ -1,4 +1,4 @@
-#include "saves/slotBackups.h"
+#include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
 

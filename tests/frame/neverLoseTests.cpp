@@ -3,7 +3,7 @@
 #include "fileBytes.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
-#include "saves/slotBackups.h"
+#include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include "dialogAnswers.h"

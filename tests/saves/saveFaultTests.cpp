@@ -1,8 +1,8 @@
 #include "saveTestFixture.h"
-#include "saves/atomicFile.h"
 #include "saves/fileSaving.h"
-#include "saves/fileSizeSignal.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/atomicFile.h"
+#include "slotFiles/fileSizeSignal.h"
+#include "slotFiles/slotFileWriting.h"
 
 #include <algorithm>
 #include <csignal>

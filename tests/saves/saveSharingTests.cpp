@@ -1,8 +1,8 @@
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
-#include "saves/saveLock.h"
-#include "saves/slotBackups.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/saveLock.h"
+#include "slotFiles/slotBackups.h"
+#include "slotFiles/slotFileWriting.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "saveTestFixture.h"
-#include "saves/backedUpWriting.h"
 #include "saves/fileSaving.h"
-#include "saves/slotBackups.h"
+#include "slotFiles/backedUpWriting.h"
+#include "slotFiles/slotBackups.h"
 #include "support/quoting.h"
 
 #include <gtest/gtest.h>

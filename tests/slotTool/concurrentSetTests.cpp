@@ -4,8 +4,8 @@
 // lock's hooks, not left to timing.
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
-#include "saves/saveLock.h"
-#include "saves/slotBackups.h"
+#include "slotFiles/saveLock.h"
+#include "slotFiles/slotBackups.h"
 #include "slotTool/slotCommands.h"
 #include "slotTool/slotJson.h"
 #include "tempFolder.h"

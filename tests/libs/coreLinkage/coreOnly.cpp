@@ -1,9 +1,13 @@
-// A program built from the core libraries alone (the slot format, the number
-// rules and the rows of the game objects page), as a command-line tool would
-// use them: reads a slot file and shows its game objects rows.
+// A program built from the toolkit-free libraries alone (the slot format, the
+// fields' rules and rows, the slot files' identity and backups, the support
+// files), as a command-line tool would use them: reads a slot file, shows its
+// game objects rows and where its backups would go.
 #include "fields/gameObjectRows.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
+#include "slotFiles/fileIdentity.h"
+#include "slotFiles/slotBackups.h"
+#include "support/textsBlocks.h"
 
 #include <exception>
 #include <fstream>
@@ -25,6 +29,9 @@ int main(int argc, char** argv)
         {
             std::cout << entry.name << " " << showRow(entry, slot) << "\n";
         }
+        std::cout << "size " << identifyFile(argv[1]).size << "\n";
+        std::cout << "backups in " << SlotBackups::slotFolderName(argv[1]) << "\n";
+        std::cout << "texts " << TextsBlocks().size() << "\n";
     }
     catch (const std::exception& error)
     {

@@ -1,6 +1,6 @@
-#include "saves/saveLock.h"
+#include "slotFiles/saveLock.h"
 
-#include "saves/saveErrors.h"
+#include "slotFiles/saveErrors.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "saves/saveErrors.h"
-#include "saves/saveLock.h"
+#include "slotFiles/saveErrors.h"
+#include "slotFiles/saveLock.h"
 
 #include <filesystem>
 #include <functional>

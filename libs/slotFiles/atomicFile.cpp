@@ -1,7 +1,7 @@
-#include "saves/atomicFile.h"
+#include "slotFiles/atomicFile.h"
 
-#include "saves/fileOwnership.h"
-#include "saves/saveErrors.h"
+#include "slotFiles/fileOwnership.h"
+#include "slotFiles/saveErrors.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 

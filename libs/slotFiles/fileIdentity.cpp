@@ -1,4 +1,4 @@
-#include "saves/fileIdentity.h"
+#include "slotFiles/fileIdentity.h"
 
 #include "support/fileDescriptor.h"
 

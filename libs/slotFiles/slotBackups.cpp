@@ -1,4 +1,4 @@
-#include "saves/slotBackups.h"
+#include "slotFiles/slotBackups.h"
 
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"

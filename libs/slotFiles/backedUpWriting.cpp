@@ -1,7 +1,7 @@
-#include "saves/backedUpWriting.h"
+#include "slotFiles/backedUpWriting.h"
 
-#include "saves/slotBackups.h"
-#include "saves/slotFileWriting.h"
+#include "slotFiles/slotBackups.h"
+#include "slotFiles/slotFileWriting.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "saves/inPlaceWrite.h"
+#include "slotFiles/inPlaceWrite.h"
 
-#include "saves/atomicFile.h"
-#include "saves/fileOwnership.h"
-#include "saves/saveErrors.h"
-#include "saves/saveLock.h"
+#include "slotFiles/atomicFile.h"
+#include "slotFiles/fileOwnership.h"
+#include "slotFiles/saveErrors.h"
+#include "slotFiles/saveLock.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 

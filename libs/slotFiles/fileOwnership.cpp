@@ -1,6 +1,6 @@
-#include "saves/fileOwnership.h"
+#include "slotFiles/fileOwnership.h"
 
-#include "saves/saveErrors.h"
+#include "slotFiles/saveErrors.h"
 #include "support/quoting.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "saves/fileSizeSignal.h"
+#include "slotFiles/fileSizeSignal.h"
 
 #include <csignal>
 

@@ -1,9 +1,9 @@
-#include "saves/slotFileWriting.h"
+#include "slotFiles/slotFileWriting.h"
 
 #include "gameSave/gameSaving.h"
-#include "saves/atomicFile.h"
-#include "saves/inPlaceWrite.h"
-#include "saves/saveLock.h"
+#include "slotFiles/atomicFile.h"
+#include "slotFiles/inPlaceWrite.h"
+#include "slotFiles/saveLock.h"
 #include "support/quoting.h"
 
 #include <cerrno>
