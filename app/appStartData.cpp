@@ -10,7 +10,7 @@
 namespace
 {
 // The longest maker or game name the preference folder accepts, in bytes.
-constexpr int MaxPrefNameLength = 64;
+constexpr int MaxPrefNameLength = prefPath::MaxNameLength;
 
 const std::string ErrorLogName = "savesEditorErrorLog.txt";
 const std::string WarningLogName = "savesEditorWarningLog.txt";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prefPath/preferenceFolder.h"
 #include "prefPath/wxPrefPathFinder.h"
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
@@ -7,8 +8,8 @@
 #include <string>
 
 // The game's maker and name, which locate the preference folder.
-constexpr const char* CompanyName = "Quillstead";
-constexpr const char* GameName = "Velmorra";
+constexpr const char* CompanyName = prefPath::MakerName;
+constexpr const char* GameName = prefPath::GameName;
 
 // Everything the editor needs before its main window can exist. The
 // constructor runs the whole start-up and reports on the standard output.

@@ -2,9 +2,9 @@
 
 #include <wx/string.h>
 
-// Finds (and creates when missing) the per-user preference folder of a game:
-// $XDG_DATA_HOME/<maker>/<game>/, or $HOME/.local/share/<maker>/<game>/ where
-// XDG_DATA_HOME is unset or not absolute. Folders it creates are owner-only.
+// Finds (and creates when missing) the per-user preference folder of a game,
+// as prefPath::locateFolder locates it (preferenceFolder.h), with the path in
+// the toolkit's strings. Folders it creates are owner-only.
 // The search happens in the constructor; it never throws for an ordinary
 // failure, which shows in the bool conversion and in getError().
 class wxPrefPathFinder

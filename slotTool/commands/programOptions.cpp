@@ -1,13 +1,30 @@
+#include "prefPath/preferenceFolder.h"
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
-#include "slotTool/preferenceFolder.h"
 #include "slotTool/toolErrors.h"
 
 namespace commands
 {
+namespace
+{
+// The editor's preference folder, located as the editor finds it; only
+// looking, so nothing is created (a save creates the backups folder itself).
+std::filesystem::path editorPreferenceFolder()
+{
+    const prefPath::FolderSearch search =
+        prefPath::locateFolder(prefPath::MakerName, prefPath::GameName, prefPath::MaxNameLength);
+    if (!search)
+    {
+        throw FileAccessError("cannot find the preference folder: " + search.error +
+                              " (give --backups DIR)");
+    }
+    return search.folder;
+}
+} // namespace
+
 SlotBackups ProgramOptions::backups() const
 {
-    return SlotBackups(backupsFolder.empty() ? backupsFolderIn(preferenceFolder())
+    return SlotBackups(backupsFolder.empty() ? backupsFolderIn(editorPreferenceFolder())
                                              : std::filesystem::path(backupsFolder));
 }
 

@@ -4,7 +4,9 @@
 #include "programRun.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -296,13 +298,34 @@ TEST_F(SlotToolBackups, BackupsFolderOptionAndFailures)
     EXPECT_EQ(blocked.status, 3);
     EXPECT_NE(blocked.err.find("nothing was written"), std::string::npos) << blocked.err;
     EXPECT_EQ(fileBytes(slot), before);
+}
 
-    // Neither XDG_DATA_HOME nor HOME usable: the commands that need the
-    // folder say so; the others work.
-    const std::vector<std::string> homeless = {"XDG_DATA_HOME=", "HOME="};
-    const ProgramRun lost = runSlotTool({"set", slot.string(), "skillLevel=0"}, "", {}, homeless);
-    EXPECT_EQ(lost.status, 3);
-    EXPECT_NE(lost.err.find("cannot find the preference folder"), std::string::npos) << lost.err;
-    EXPECT_EQ(runSlotTool({"check", slot.string()}, "", {}, homeless).status, 0);
+// Without HOME and XDG_DATA_HOME the editor takes its home from the user
+// database; velmorra-slot looks in that same folder, and only looking
+// creates nothing there. (A user the database does not know is covered by
+// homeless.sh.)
+TEST_F(SlotToolBackups, WithoutHomeLooksWhereTheEditorDoes)
+{
+    const passwd* entry = getpwuid(getuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
+    {
+        GTEST_SKIP() << "this user has no home in the user database";
+    }
+    const std::filesystem::path share = std::filesystem::path(entry->pw_dir) / ".local/share";
+    const bool makerFolderExisted = std::filesystem::exists(share / "Quillstead");
+    const std::filesystem::path expected = share / "Quillstead/Velmorra/savesEditorBackups";
+
+    for (const std::vector<std::string>& unusable :
+         {std::vector<std::string>{"HOME", "XDG_DATA_HOME"},
+          std::vector<std::string>{"HOME=", "XDG_DATA_HOME=relative"}})
+    {
+        SCOPED_TRACE(unusable[0] + " " + unusable[1]);
+        const ProgramRun listed = runSlotTool({"backups", slot.string()}, "", {}, unusable);
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_EQ(listed.out, "");
+        EXPECT_EQ(listed.err, "velmorra-slot: backups: no backup of '" + slot.string() + "' in '" +
+                                  expected.string() + "'\n");
+        EXPECT_EQ(std::filesystem::exists(share / "Quillstead"), makerFolderExisted);
+    }
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "prefPath/preferenceFolder.h"
 #include "prefPath/wxPrefPathFinder.h"
 #include "support/wideNarrow.h"
 
@@ -382,5 +383,66 @@ TEST_F(PrefPathTest, NonAsciiDataHomeIsRefusedUnderCLocaleWithoutCreatingIt)
                                        "?/Quillstead/Velmorra' cannot be converted to the "
                                        "current character set");
     EXPECT_FALSE(fs::exists(dataHome));
+}
+
+// velmorra-slot locates the folder with the toolkit-free search, which
+// creates nothing; the editor's finder must land on that same folder in
+// every case, the user database's home included.
+TEST_F(PrefPathTest, TheSearchLocatesWithoutCreatingWhereTheFinderFinds)
+{
+    const passwd* entry = getpwuid(getuid());
+    const bool databaseHome =
+        entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/';
+    // A maker name of our own, so that only a folder made for this test is removed.
+    const std::string maker = "prefPathTest" + std::to_string(getpid());
+    const struct
+    {
+        const char* dataHome;
+        const char* home;
+    } cases[] = {{"data", "home"}, {nullptr, "home"}, {"relative", nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.dataHome ? c.dataHome : "unset") + " " +
+                     (c.home ? c.home : "unset"));
+        if (c.home == nullptr && !databaseHome)
+        {
+            continue;
+        }
+        const auto set = [this](const char* name, const char* value)
+        {
+            if (value == nullptr)
+            {
+                unsetenv(name);
+            }
+            else
+            {
+                setenv(name, value[0] == 'r' ? value : (folder / value).c_str(), 1);
+            }
+        };
+        set("XDG_DATA_HOME", c.dataHome);
+        set("HOME", c.home);
+
+        const prefPath::FolderSearch search = prefPath::locateFolder(maker, "Game", 64);
+        ASSERT_TRUE(search) << search.error;
+        EXPECT_FALSE(fs::exists(fs::path(search.folder).parent_path())) << search.folder;
+        const wxPrefPathFinder finder(maker, "Game", 64);
+        ASSERT_TRUE(finder) << narrowError(finder);
+        EXPECT_EQ(finder.getPath(), wxString(search.folder + "/"));
+        EXPECT_TRUE(fs::is_directory(search.folder));
+        fs::remove_all(fs::path(search.folder).parent_path());
+    }
+}
+
+TEST_F(PrefPathTest, TheSearchRefusesBadNamesAsTheFinderDoes)
+{
+    for (const std::string& maker :
+         {std::string(), std::string(65, 'm'), std::string(".."), std::string("a/b")})
+    {
+        SCOPED_TRACE(maker);
+        const prefPath::FolderSearch search = prefPath::locateFolder(maker, "Game", 64);
+        EXPECT_FALSE(search);
+        EXPECT_TRUE(search.folder.empty());
+        EXPECT_EQ(search.error, narrowError(wxPrefPathFinder(maker, "Game", 64)));
+    }
 }
 } // namespace
