@@ -1,5 +1,6 @@
 #include "slotTool/slotCommands.h"
 
+#include "fields/gameObjectRows.h"
 #include "fields/slotDifferences.h"
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/slotBackups.h"
@@ -13,7 +14,9 @@
 #include "support/quoting.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 namespace slotCommands
 {
@@ -109,6 +112,44 @@ std::vector<SlotBackup> backupsOf(const std::string& file, const SlotBackups& ba
 }
 
 // (key, value text) for every member, the counters one by one as "bagBonuses[i]".
+// The members of `slot` outside the values the game uses, each as a warning.
+std::vector<std::string> gameRangeProblems(const GameSlotData& slot)
+{
+    std::vector<std::string> problems;
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        if (entry.range == nullptr)
+        {
+            continue;
+        }
+        const bool inRange = std::visit(
+            [&](auto member)
+            {
+                const auto value = slot.*member;
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, std::int32_t>)
+                {
+                    return inGameRange(*entry.range, static_cast<long long>(value));
+                }
+                else if constexpr (std::is_same_v<Value, std::uint32_t>)
+                {
+                    return inGameRange(*entry.range, static_cast<unsigned long long>(value));
+                }
+                else
+                {
+                    return inGameRange(*entry.range, value);
+                }
+            },
+            entry.member);
+        if (!inRange)
+        {
+            problems.push_back(gameRangeWarning(
+                entry.name, slotJson::valueText(slotJson::toJson(slot)[entry.name]), *entry.range));
+        }
+    }
+    return problems;
+}
+
 std::vector<std::pair<std::string, std::string>> rowsOf(const slotJson::Json& document)
 {
     std::vector<std::pair<std::string, std::string>> rows;
@@ -154,12 +195,20 @@ int exportJson(const std::string& file, const std::string& output)
 }
 
 int importJson(const std::string& input, const std::string& target, const SlotBackups& backups,
-               std::ostream& messages)
+               std::ostream& messages, bool force)
 {
     GameSlotData slot;
     try
     {
         slotJson::fromJson(slotJson::parse(slotIo::readText(input, MaxJsonBytes)), slot);
+        if (!force)
+        {
+            std::vector<std::string> problems = gameRangeProblems(slot);
+            if (!problems.empty())
+            {
+                throw slotJson::DocumentError(std::move(problems));
+            }
+        }
     }
     catch (const slotJson::DocumentError& error)
     {
@@ -175,7 +224,7 @@ int importJson(const std::string& input, const std::string& target, const SlotBa
 }
 
 int set(const std::string& file, const std::vector<std::string>& assignments,
-        const std::string& output, const SlotBackups& backups, std::ostream& messages)
+        const std::string& output, const SlotBackups& backups, std::ostream& messages, bool force)
 {
     const std::string target = output.empty() ? file : output;
     // Read, changed and written under one lock: two changes of one slot made
@@ -184,7 +233,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
     GameSlotData slot = readSlotFile(file);
     for (const std::string& assignment : assignments)
     {
-        applyAssignment(slot, assignment);
+        applyAssignment(slot, assignment, force);
     }
     writeSlotFile(slot, target, backups, messages, "set");
     return ExitSuccess;

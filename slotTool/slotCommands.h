@@ -22,13 +22,14 @@ int exportJson(const std::string& file, const std::string& output);
 // first, and name that backup on `messages`.
 
 // JSON from `input` ("-" for the standard input) written as the slot `target`.
+// Unless `force`, a member outside the values the game uses is refused.
 int importJson(const std::string& input, const std::string& target, const SlotBackups& backups,
-               std::ostream& messages);
+               std::ostream& messages, bool force);
 
 // Changes members of the slot `file` and writes it to `output`, or back to
-// `file` when `output` is empty.
+// `file` when `output` is empty (see applyAssignment for `force`).
 int set(const std::string& file, const std::vector<std::string>& assignments,
-        const std::string& output, const SlotBackups& backups, std::ostream& messages);
+        const std::string& output, const SlotBackups& backups, std::ostream& messages, bool force);
 
 // The backups of the slot `file`, newest first, one path a line; then those
 // of a slot of its name from an unknown folder, which a note on `messages` counts.

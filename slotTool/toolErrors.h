@@ -28,6 +28,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value that the member it is for cannot hold, or one the game does not
+// use (without --force); exit code 3. Nothing was written.
+class ValueError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A file that was read but is not a valid slot; exit code 3 (1 for `check`,
 // where it is the answer).
 class SlotFormatError : public std::runtime_error

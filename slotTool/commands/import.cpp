@@ -16,12 +16,14 @@ struct ImportOptions
     // "-": the standard input.
     std::string input;
     std::string output;
+    // Write values outside those the game uses.
+    bool force = false;
 };
 
 int runImport(const ImportOptions& options, const ProgramOptions& program)
 {
     return slotCommands::importJson(options.input, slotTarget(options.output), program.backups(),
-                                    std::cerr);
+                                    std::cerr, options.force);
 }
 } // namespace
 
@@ -32,6 +34,9 @@ void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program)
     command->add_option("JSON", options->input, "JSON file to read ('-': standard input)")
         ->required();
     command->add_option("-o,--output", options->output, "Slot file to write")->required();
+    command->add_flag(
+        "--force", options->force,
+        "Write values the game does not use (the game's ranges are checked otherwise)");
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runImport(*options, program); }; });
 }

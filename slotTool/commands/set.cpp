@@ -18,13 +18,15 @@ struct SetOptions
     std::vector<std::string> assignments;
     // Empty: `file` is changed in place.
     std::string output;
+    // Write values outside those the game uses.
+    bool force = false;
 };
 
 int runSet(const SetOptions& options, const ProgramOptions& program)
 {
     slotTarget(options.output.empty() ? options.file : options.output);
     return slotCommands::set(options.file, options.assignments, options.output, program.backups(),
-                             std::cerr);
+                             std::cerr, options.force);
 }
 } // namespace
 
@@ -39,6 +41,9 @@ void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program)
         ->required();
     command->add_option("-o,--output", options->output,
                         "Slot file to write instead of changing FILE");
+    command->add_flag(
+        "--force", options->force,
+        "Write values the game does not use (the game's ranges are checked otherwise)");
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runSet(*options, program); }; });
 }

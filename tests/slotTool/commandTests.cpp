@@ -215,22 +215,22 @@ TEST(SlotToolProgram, DiffListsTheMembersThatDiffer)
     EXPECT_EQ(counters.out, "bagBonuses[4]: 7 -> 0\nbagBonuses[5]: (absent) -> 0\n");
 }
 
-TEST(SlotToolProgram, SetReadsValuesWithTheEditorsNumberRules)
+TEST(SlotToolProgram, SetReadsWholeNumbersOfEachMembersType)
 {
     const TempFolder folder;
     const std::filesystem::path slot = folder / "slot.save";
     std::filesystem::copy_file(NewGame, slot);
-    const ProgramRun run =
-        runSlotTool({"set", slot.string(), "skillLevel=  7 apples", "campaignType=-1",
-                     "rimCount=4294967293", "objectValue1=18446744073709551615", "objectValue4=1e3",
-                     "bagBonuses[5]=+12", "leadingValue=-5", "scoreAndCoinsInfos=a=b"});
+    const ProgramRun run = runSlotTool(
+        {"set", slot.string(), "skillLevel=2", "campaignType=+1", "rimCount=-1",
+         "objectValue3=4294967295", "objectValue1=18446744073709551615", "objectValue4=1e3",
+         "bagBonuses[5]=+12", "leadingValue=-5", "scoreAndCoinsInfos=a=b"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     const ProgramRun exported = runSlotTool({"export", slot.string()});
     for (const char* expected :
-         {"\"skillLevel\": 7,", "\"campaignType\": 4294967295,", "\"rimCount\": -3,",
-          "\"objectValue1\": 18446744073709551615,", "\"objectValue4\": 1000.0,",
-          "\"leadingValue\": -5,", "\"scoreAndCoinsInfos\": \"a=b\""})
+         {"\"skillLevel\": 2,", "\"campaignType\": 1,", "\"rimCount\": -1,",
+          "\"objectValue3\": 4294967295,", "\"objectValue1\": 18446744073709551615,",
+          "\"objectValue4\": 1000.0,", "\"leadingValue\": -5,", "\"scoreAndCoinsInfos\": \"a=b\""})
     {
         EXPECT_TRUE(contains(exported.out, expected)) << expected;
     }
@@ -246,22 +246,24 @@ TEST(SlotToolProgram, SetRefusesBadArgumentsAndChangesNothing)
     struct Case
     {
         std::string assignment;
+        // 2 for a wrong argument, 3 for a value its member cannot take.
+        int status;
         std::string message;
     };
     const Case cases[] = {
-        {"skillLevel", "'skillLevel' is not of the form key=value"},
-        {"=3", "'=3' is not of the form key=value"},
-        {"skill=3", "unknown key 'skill'"},
-        {"skillLevel=seven", "'skillLevel': 'seven' is not a number"},
-        {"skillLevel=   ", "'skillLevel': '   ' is not a number"},
-        {"objectValue3=4294967296", "'objectValue3': '4294967296' is out of range"},
-        {"objectValue1=18446744073709551616", "'objectValue1': '18446744073709551616' is out"},
-        {"objectValue4=1e999", "'objectValue4': '1e999' is out of range"},
-        {"objectValue4=fast", "'objectValue4': 'fast' is not a number"},
-        {"bagBonuses[6]=1", "'bagBonuses[6]': no such counter"},
-        {"bagBonuses[x]=1", "'bagBonuses[x]': no such counter"},
-        {"bagBonuses=1", "'bagBonuses': give one counter by its index"},
-        {"campaignInfos=" + std::string(4097, 'x'), "'campaignInfos': 4097 bytes are more than"},
+        {"skillLevel", 2, "'skillLevel' is not of the form key=value"},
+        {"=3", 2, "'=3' is not of the form key=value"},
+        {"skill=3", 2, "unknown key 'skill'"},
+        {"skillLevel=seven", 3, "'skillLevel': 'seven' is not a whole number"},
+        {"skillLevel=   ", 3, "'skillLevel': '   ' is not a whole number"},
+        {"objectValue3=4294967296", 3, "'objectValue3': '4294967296' is out of range"},
+        {"objectValue1=18446744073709551616", 3, "'objectValue1': '18446744073709551616' is out"},
+        {"objectValue4=1e999", 3, "'objectValue4': '1e999' is out of range"},
+        {"objectValue4=fast", 3, "'objectValue4': 'fast' is not a real number"},
+        {"bagBonuses[6]=1", 2, "'bagBonuses[6]': no such counter"},
+        {"bagBonuses[x]=1", 2, "'bagBonuses[x]': no such counter"},
+        {"bagBonuses=1", 2, "'bagBonuses': give one counter by its index"},
+        {"campaignInfos=" + std::string(4097, 'x'), 3, "'campaignInfos': 4097 bytes are more than"},
     };
     for (const Case& test : cases)
     {
@@ -269,7 +271,7 @@ TEST(SlotToolProgram, SetRefusesBadArgumentsAndChangesNothing)
         // A good assignment first: nothing is written when a later one fails.
         const ProgramRun run = runSlotTool(
             {"set", slot.string(), "skillLevel=0", test.assignment, "-o", other.string()});
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, test.status);
         EXPECT_EQ(run.err.rfind("velmorra-slot: set: " + test.message, 0), 0u) << run.err;
         EXPECT_FALSE(std::filesystem::exists(other));
     }

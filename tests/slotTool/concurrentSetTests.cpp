@@ -63,8 +63,8 @@ TEST(SlotToolSet, TwoSetsOfOneSlotAtOnceKeepBothChanges)
         second = std::thread(
             [&]
             {
-                secondStatus =
-                    slotCommands::set(slot.string(), {"rimCount=7"}, "", backups, secondMessages);
+                secondStatus = slotCommands::set(slot.string(), {"rimCount=7"}, "", backups,
+                                                 secondMessages, true);
                 const std::lock_guard<std::mutex> lock(mutex);
                 secondWaitsOrEnded = true;
                 changed.notify_all();
@@ -74,7 +74,7 @@ TEST(SlotToolSet, TwoSetsOfOneSlotAtOnceKeepBothChanges)
     };
 
     const int firstStatus =
-        slotCommands::set(slot.string(), {"skillLevel=2"}, "", backups, firstMessages);
+        slotCommands::set(slot.string(), {"skillLevel=2"}, "", backups, firstMessages, true);
     ASSERT_TRUE(second.joinable());
     second.join();
 
