@@ -4,12 +4,15 @@
 #include "slotTool/programName.h"
 #include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
+#include "support/quoting.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -19,17 +22,21 @@ void report(const std::string& command, const std::string& message)
 }
 
 // Runs the chosen command and turns its failures into a message on the
-// standard error and the exit code of their kind.
-int runReported(const std::string& command, const commands::CommandRun& run)
+// standard error and the exit code of their kind; `reported` tells that a
+// failure was written, so that it is not written twice.
+int runReported(const std::string& command, const commands::CommandRun& run, bool& reported)
 {
+    reported = true;
     try
     {
-        return run();
+        const int status = run();
+        reported = false;
+        return status;
     }
     catch (const UsageError& error)
     {
-        report(command, error.what());
-        std::cerr << "Run '" << ProgramName << " " << command << " --help' for its usage.\n";
+        report(command,
+               std::string(error.what()) + " (see '" + ProgramName + " " + command + " --help')");
         return ExitUsage;
     }
     catch (const slotJson::DocumentError& error)
@@ -47,6 +54,63 @@ int runReported(const std::string& command, const commands::CommandRun& run)
     }
 }
 
+// The first argument that is neither a program option nor its value: the
+// command, when the line names one. CLI11 answers "A subcommand is required"
+// for a word it does not know, and for an unknown option before it; this
+// names them instead. Returns a message, or an empty string when the line
+// is for CLI11 to parse.
+std::string unknownCommandOrOption(const CLI::App& app, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument == "--backups")
+        {
+            ++i;
+            continue;
+        }
+        if (argument.rfind("--backups=", 0) == 0 || argument == "-q" || argument == "--quiet" ||
+            argument == "--help" || argument == "-h" || argument == "--version")
+        {
+            continue;
+        }
+        if (argument == "--")
+        {
+            return {};
+        }
+        if (argument.size() > 1 && argument[0] == '-')
+        {
+            return quoted(argument) + " is not an option of " + ProgramName + "; see --help";
+        }
+        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+        {
+            if (command->get_name() == argument)
+            {
+                return {};
+            }
+        }
+        return quoted(argument) + " is not a command; see --help";
+    }
+    return {};
+}
+
+// A usage error found by CLI11, as one line that names the program and the
+// command it is about.
+std::string usageFailure(const CLI::App* app, const CLI::Error& error)
+{
+    std::string line = std::string(ProgramName) + ": ";
+    std::string help = std::string(ProgramName) + " --help";
+    const std::vector<CLI::App*> chosen = app->get_subcommands();
+    if (!chosen.empty())
+    {
+        line += chosen.front()->get_name() + ": ";
+        help = std::string(ProgramName) + " " + chosen.front()->get_name() + " --help";
+    }
+    std::string message = error.what();
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    return line + message + " (see '" + help + "')\n";
+}
+
 int runProgram(int argc, char** argv)
 {
     ignoreFileSizeSignal();
@@ -61,11 +125,8 @@ int runProgram(int argc, char** argv)
                std::string(ProgramName) + " COMMAND --help' for the options of a command.");
 
     commands::ProgramOptions program;
-    app.add_option("--backups", program.backupsFolder,
-                   "Folder of the slot backups (default: savesEditorBackups/ in the "
-                   "preference folder)");
-    // Also after the command: "velmorra-slot set FILE k=v --backups DIR".
-    app.fallthrough();
+    commands::addProgramOptions(app, program);
+    app.failure_message(usageFailure);
 
     commands::CommandRun run;
     commands::setupShow(app, run);
@@ -76,6 +137,19 @@ int runProgram(int argc, char** argv)
     commands::setupDiff(app, run);
     commands::setupBackups(app, run, program);
     commands::setupRestore(app, run, program);
+    // Also after the command ("velmorra-slot set FILE k=v --backups DIR"),
+    // and shown in each command's help.
+    for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    {
+        commands::addProgramOptions(*command, program);
+    }
+
+    const std::string unknown = unknownCommandOrOption(app, argc, argv);
+    if (!unknown.empty())
+    {
+        std::cerr << ProgramName << ": " << unknown << '\n';
+        return ExitUsage;
+    }
 
     try
     {
@@ -88,9 +162,10 @@ int runProgram(int argc, char** argv)
     }
 
     const std::string command = app.get_subcommands().front()->get_name();
-    const int status = runReported(command, run);
+    bool reported = false;
+    const int status = runReported(command, run, reported);
     std::cout.flush();
-    if (!std::cout)
+    if (!std::cout && !reported)
     {
         report(command, "cannot write to the standard output");
         return ExitInputOutput;

@@ -18,7 +18,8 @@ struct BackupsOptions
 
 int runBackups(const BackupsOptions& options, const ProgramOptions& program)
 {
-    return slotCommands::listBackups(options.file, program.backups(), std::cout, std::cerr);
+    return slotCommands::listBackups(options.file, program.backups(), std::cout,
+                                     program.messages());
 }
 } // namespace
 

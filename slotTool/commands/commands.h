@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 namespace CLI
@@ -24,6 +25,11 @@ struct ProgramOptions
 {
     // Empty: savesEditorBackups/ in the preference folder.
     std::string backupsFolder;
+    // -q: no notes and no lines naming backups; errors are still written.
+    bool quiet = false;
+
+    // Where the notes and backup lines go: the standard error, or nowhere.
+    std::ostream& messages() const;
 
     // Found only by the commands that write or restore a slot, so that the
     // others run where no preference folder can be found.
@@ -38,6 +44,10 @@ void setupCheck(CLI::App& app, CommandRun& run);
 void setupDiff(CLI::App& app, CommandRun& run);
 void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+
+// Adds the options every command takes (--backups DIR, -q) to `command`,
+// so that they work and are described before and after any command.
+void addProgramOptions(CLI::App& command, ProgramOptions& program);
 
 // The slot file a command writes; throws UsageError for '-'.
 const std::string& slotTarget(const std::string& path);

@@ -23,7 +23,7 @@ struct ImportOptions
 int runImport(const ImportOptions& options, const ProgramOptions& program)
 {
     return slotCommands::importJson(options.input, slotTarget(options.output), program.backups(),
-                                    std::cerr, options.force);
+                                    program.messages(), options.force);
 }
 } // namespace
 

@@ -3,6 +3,10 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/toolErrors.h"
 
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
 namespace commands
 {
 namespace
@@ -26,6 +30,24 @@ SlotBackups ProgramOptions::backups() const
 {
     return SlotBackups(backupsFolder.empty() ? backupsFolderIn(editorPreferenceFolder())
                                              : std::filesystem::path(backupsFolder));
+}
+
+std::ostream& ProgramOptions::messages() const
+{
+    // A stream without a buffer writes nothing, and never fails loudly.
+    static std::ostream nowhere(nullptr);
+    return quiet ? nowhere : std::cerr;
+}
+
+void addProgramOptions(CLI::App& command, ProgramOptions& program)
+{
+    command
+        .add_option("--backups", program.backupsFolder,
+                    "Folder of the slot backups (default: savesEditorBackups/ in the "
+                    "preference folder)")
+        ->type_name("DIR");
+    command.add_flag("-q,--quiet", program.quiet,
+                     "Write no notes and no lines naming backups (errors are still written)");
 }
 
 // '-' stands for the standard output only where JSON is written: a slot never

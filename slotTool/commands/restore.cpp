@@ -21,7 +21,7 @@ struct RestoreOptions
 int runRestore(const RestoreOptions& options, const ProgramOptions& program)
 {
     return slotCommands::restore(slotTarget(options.file), options.backup, program.backups(),
-                                 std::cerr);
+                                 program.messages());
 }
 } // namespace
 

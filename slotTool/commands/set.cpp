@@ -26,7 +26,7 @@ int runSet(const SetOptions& options, const ProgramOptions& program)
 {
     slotTarget(options.output.empty() ? options.file : options.output);
     return slotCommands::set(options.file, options.assignments, options.output, program.backups(),
-                             std::cerr, options.force);
+                             program.messages(), options.force);
 }
 } // namespace
 

@@ -33,7 +33,7 @@ expect()
     fi
 }
 
-expect "show export import set check diff backups restore --help --version --backups" velmorra-slot ""
+expect "show export import set check diff backups restore --help --version --backups -q --quiet" velmorra-slot ""
 expect "show set" velmorra-slot s
 expect "<files:save>" velmorra-slot show ""
 expect "<files:save>" velmorra-slot check a.save ""
@@ -43,8 +43,8 @@ expect "<files:save>" velmorra-slot import a.json --output ""
 expect "<files:save>" velmorra-slot set ""
 expect "skillLevel=" velmorra-slot set a.save skill
 expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
-expect "--help --backups -o --output" velmorra-slot set a.save -
-expect "--help --backups" velmorra-slot diff -
+expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.save -
+expect "--help --backups -q --quiet" velmorra-slot diff -
 expect "<files:-d>" velmorra-slot --backups ""
 expect "<files:save>" velmorra-slot restore a.save ""
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <sys/wait.h>
 
 namespace
 {
@@ -38,7 +41,7 @@ struct Case
     // Each must appear on the standard error (an empty list: it stays empty).
     std::vector<std::string> messages;
     // Further checks of the run, in the case's folder.
-    std::function<void(const ProgramRun&, const std::filesystem::path&)> check;
+    std::function<void(const ProgramRun&, const std::filesystem::path&)> check = nullptr;
 };
 
 // Runs each case in a fresh folder holding "slot.save" (a copy of
@@ -72,7 +75,11 @@ void runCases(const std::vector<Case>& cases)
         {
             EXPECT_TRUE(contains(run.err, message)) << "missing: " << message << "\n" << run.err;
         }
-        // Every line on the standard error is the program's.
+        // Every line on the standard error is the program's, and a failure is one line.
+        if (test.status >= 2)
+        {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
         std::size_t start = 0;
         while (start < run.err.size())
         {
@@ -191,5 +198,93 @@ TEST(SlotToolConventions, ValuesAreWholeNumbersOfTheMembersTypeWithinTheGamesRan
          {"velmorra-slot: import: standard input: 'objectValue3': -1 is out of range"},
          nothingWritten},
     });
+}
+TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
+{
+    const auto quietWrite = [](const ProgramRun& run, const std::filesystem::path& folder)
+    {
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(fileBytes(folder / "slot.save"), fileBytes(InProgress));
+    };
+    runCases({
+        {"an unknown command is named as such",
+         {"bogus", "SLOT"},
+         "",
+         2,
+         {"velmorra-slot: 'bogus' is not a command; see --help\n"}},
+        {"after a program option too",
+         {"-q", "bogus"},
+         "",
+         2,
+         {"velmorra-slot: 'bogus' is not a command; see --help\n"}},
+        {"an unknown option", {"-V"}, "", 2, {"velmorra-slot: '-V' is not an option"}},
+        {"no command", {}, "", 2, {"velmorra-slot: A subcommand is required"}},
+        {"a usage error found while parsing names the command",
+         {"show", "SLOT", "--colour"},
+         "",
+         2,
+         {"velmorra-slot: show: ", "--colour", "(see 'velmorra-slot show --help')"}},
+        {"a usage error found by the command, on the same line",
+         {"set", "SLOT", "skill"},
+         "",
+         2,
+         {"velmorra-slot: set: 'skill' is not of the form key=value (see 'velmorra-slot set "
+          "--help')\n"}},
+        {"a missing value of a program option",
+         {"show", "SLOT", "--backups"},
+         "",
+         2,
+         {"velmorra-slot: "}},
+        {"without -q the backup is named",
+         {"set", "SLOT", "skillLevel=0"},
+         "",
+         0,
+         {"velmorra-slot: set: the former '"}},
+        {"-q silences the backup line",
+         {"set", "SLOT", "skillLevel=0", "-q"},
+         "",
+         0,
+         {},
+         quietWrite},
+        {"before the command too",
+         {"--quiet", "set", "SLOT", "skillLevel=0"},
+         "",
+         0,
+         {},
+         quietWrite},
+        {"-q silences the note that no backup exists", {"backups", "SLOT", "-q"}, "", 0, {}},
+        {"but not an error",
+         {"-q", "set", "SLOT", "skillLevel=9"},
+         "",
+         3,
+         {"velmorra-slot: set: warning: 'skillLevel'"},
+         nothingWritten},
+    });
+}
+
+TEST(SlotToolConventions, ProgramOptionsAreInEveryCommandsHelp)
+{
+    for (const char* command :
+         {"show", "export", "import", "set", "check", "diff", "backups", "restore"})
+    {
+        SCOPED_TRACE(command);
+        const ProgramRun help = runSlotTool({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(contains(help.out, "--backups DIR")) << help.out;
+        EXPECT_TRUE(contains(help.out, "-q,--quiet")) << help.out;
+    }
+}
+
+TEST(SlotToolConventions, AFullStandardOutputIsOneErrorLine)
+{
+    const TempFolder folder;
+    const std::filesystem::path errors = folder / "errors.txt";
+    const std::string line = "'" + std::string(SLOT_TOOL_PROGRAM) + "' export '" + NewGame +
+                             "' >/dev/full 2>'" + errors.string() + "'";
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(fileBytes(errors), "velmorra-slot: export: cannot write to the standard output: No "
+                                 "space left on device\n");
 }
 } // namespace
