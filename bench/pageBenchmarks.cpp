@@ -107,6 +107,28 @@ bool sameFields(const GameSlotData& a, const GameSlotData& b)
            a.campaignInfos == b.campaignInfos && a.scoreAndCoinsInfos == b.scoreAndCoinsInfos;
 }
 
+// Reads the sample slot into `record`; false, with the benchmark skipped and
+// told why, when it or the page texts cannot be read.
+bool loadSample(benchmark::State& state, const PagesWindow& window, GameSlotData& record)
+{
+    try
+    {
+        std::ifstream in(sourcePath("data/samples/gameInProgress.save"), std::ios::in);
+        gameLoading::readDataFromFile(in, record);
+    }
+    catch (const std::exception& error)
+    {
+        state.SkipWithError(error.what());
+        return false;
+    }
+    if (!window.hasAllRows())
+    {
+        state.SkipWithError("the page texts in data/savesEditor/ did not load");
+        return false;
+    }
+    return true;
+}
+
 enum class Step
 {
     Show,
@@ -116,21 +138,10 @@ enum class Step
 
 void runPages(benchmark::State& state, Step step)
 {
-    GameSlotData shown;
-    try
-    {
-        std::ifstream in(sourcePath("data/samples/gameInProgress.save"), std::ios::in);
-        gameLoading::readDataFromFile(in, shown);
-    }
-    catch (const std::exception& error)
-    {
-        state.SkipWithError(error.what());
-        return;
-    }
     PagesWindow window;
-    if (!window.hasAllRows())
+    GameSlotData shown;
+    if (!loadSample(state, window, shown))
     {
-        state.SkipWithError("the page texts in data/savesEditor/ did not load");
         return;
     }
     window.show(shown);
@@ -214,21 +225,10 @@ void runKeystroke(benchmark::State& state, Keystroke keystroke)
 // game objects page: the record and all three pages are put back each time.
 void runUndoRedo(benchmark::State& state)
 {
-    GameSlotData record;
-    try
-    {
-        std::ifstream in(sourcePath("data/samples/gameInProgress.save"), std::ios::in);
-        gameLoading::readDataFromFile(in, record);
-    }
-    catch (const std::exception& error)
-    {
-        state.SkipWithError(error.what());
-        return;
-    }
     PagesWindow window;
-    if (!window.hasAllRows())
+    GameSlotData record;
+    if (!loadSample(state, window, record))
     {
-        state.SkipWithError("the page texts in data/savesEditor/ did not load");
         return;
     }
     window.show(record);
