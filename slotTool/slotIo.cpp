@@ -7,6 +7,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
 #include "slotTool/toolErrors.h"
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
@@ -24,7 +25,7 @@ namespace
 {
 std::string systemReason()
 {
-    return std::strerror(errno);
+    return errnoText(errno);
 }
 
 // Why a file of this type is not read or replaced, for messages that name it.
@@ -94,26 +95,6 @@ void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
     }
 }
 
-// Writes all of `text` to `descriptor`. Returns 0 or the errno of the failure.
-int writeAll(int descriptor, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (count < 0)
-        {
-            return errno;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return 0;
-}
-
 // Writes `text` into the FIFO or character device `path` (of type `mode`) as
 // a stream, as a shell's redirection does: a FIFO's open waits for a reader
 // there too; a device's does not (a serial line would wait for its carrier).
@@ -136,13 +117,14 @@ void writeIntoStream(const std::string& path, mode_t mode, const std::string& te
     int failure = (flags < 0 || ::fcntl(out.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
                       ? errno
                       : writeAll(out.get(), text);
-    if (::close(out.release()) != 0 && failure == 0)
+    const int closeFailure = out.close();
+    if (failure == 0)
     {
-        failure = errno;
+        failure = closeFailure;
     }
     if (failure != 0)
     {
-        throw FileAccessError("cannot write to " + quoted(path) + ": " + std::strerror(failure));
+        throw FileAccessError("cannot write to " + quoted(path) + ": " + errnoText(failure));
     }
 }
 } // namespace
@@ -231,7 +213,7 @@ std::string readText(const std::string& path, std::size_t maxBytes)
                                       });
         if (failure != 0)
         {
-            throw FileAccessError("cannot read " + quoted(path) + ": " + std::strerror(failure));
+            throw FileAccessError("cannot read " + quoted(path) + ": " + errnoText(failure));
         }
     }
     if (text.size() > maxBytes)
@@ -289,10 +271,7 @@ void writeText(const std::string& path, const std::string& text)
         mode_t mode = former.st_mode & 07777;
         if (!replacing)
         {
-            // umask() can only be read by setting it; this program has one thread.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
+            mode = 0666 & ~currentUmask();
         }
         AtomicFile file(target);
         file.write(text);

@@ -2,6 +2,7 @@
 
 #include "slotFiles/fileOwnership.h"
 #include "slotFiles/saveErrors.h"
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
@@ -19,17 +20,11 @@
 
 namespace
 {
-// mkstemp replaces these six characters with letters and digits.
+// mkostemp replaces these six characters with letters and digits.
 constexpr const char* RandomPart = "XXXXXX";
 constexpr std::size_t RandomLength = 6;
 // The longest file name of the usual Linux file systems.
 constexpr std::size_t MaxNameLength = 255;
-
-std::filesystem::path folderOf(const std::filesystem::path& target)
-{
-    const std::filesystem::path folder = target.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
-}
 
 // "." + the target's name + the marker, the name cut short when the whole
 // temporary name would not fit in a file name.
@@ -56,39 +51,31 @@ bool isRandomPart(const std::string& text)
     return true;
 }
 
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
-
 // Makes the rename that put `target` in place durable. `replacement` is an
 // open descriptor of the new file, on the same file system. Returns a note
 // when the flush could not be made: the target is replaced all the same.
-std::string syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target,
-                       int replacement)
+std::string makeRenameDurable(const std::filesystem::path& folder,
+                              const std::filesystem::path& target, int replacement)
 {
-    const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!descriptor.valid())
+    const FolderSync sync = syncFolder(folder);
+    if (sync.openError != 0)
     {
         // A folder the user may write but not read (mode 300) cannot be
         // opened, and a descriptor opened with O_PATH cannot be flushed:
         // flushing the whole file system through the new file covers the
         // folder too, at a higher cost, for this rare case alone.
-        const int openError = errno;
         if (::syncfs(replacement) == 0)
         {
             return {};
         }
-        return "its folder " + quoted(folder) + " couldn't be opened (" + reason(openError) +
-               ") nor its file system flushed (" + reason(errno) + "): the replacement of " +
-               quoted(target) + " may not survive a system crash";
+        return "its folder " + quoted(folder) + " couldn't be opened (" +
+               errnoText(sync.openError) + ") nor its file system flushed (" + errnoText(errno) +
+               "): the replacement of " + quoted(target) + " may not survive a system crash";
     }
-    // Some file systems cannot flush a folder at all; the rename is then as
-    // durable as they make it.
-    if (::fsync(descriptor.get()) != 0 && errno != EINVAL && errno != EROFS)
+    if (sync.syncError != 0)
     {
         throw SaveWriteError(quoted(target) + " was replaced, but its folder " + quoted(folder) +
-                             " couldn't be flushed to disk: " + reason(errno));
+                             " couldn't be flushed to disk: " + errnoText(sync.syncError));
     }
     return {};
 }
@@ -107,21 +94,18 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target(target)
     name.push_back('\0');
     // mkostemp creates the file exclusively (O_EXCL), readable and writable
     // by its owner only: nobody else's file is ever opened or truncated here.
-    fileDescriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fileDescriptor < 0)
+    fileDescriptor = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+    if (!fileDescriptor.valid())
     {
         throw SaveOpenError("couldn't create a temporary file in " + quoted(folder) + ": " +
-                            reason(errno));
+                            errnoText(errno));
     }
     temporaryPath = name.data();
 }
 
 AtomicFile::~AtomicFile()
 {
-    if (fileDescriptor >= 0)
-    {
-        ::close(fileDescriptor);
-    }
+    fileDescriptor.reset();
     // A destructor has no one to tell: a temporary file that cannot be removed
     // here is removed by a later save of the same target.
     if (!kept && !temporaryPath.empty())
@@ -132,64 +116,51 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::write(const std::string& bytes)
 {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0)
+    if (const int error = writeAll(fileDescriptor.get(), bytes))
     {
-        const ssize_t written = ::write(fileDescriptor, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(errno));
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + errnoText(error));
     }
 }
 
 std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* former)
 {
-    if (::fsync(fileDescriptor) != 0)
+    if (::fsync(fileDescriptor.get()) != 0)
     {
         throw SaveWriteError("couldn't write " + quoted(temporaryPath) +
-                             " to disk: " + reason(errno));
+                             " to disk: " + errnoText(errno));
     }
     std::vector<std::string> notes;
     // Owner first: changing it clears the set-id bits, and the permission
     // bits must be set last to hold.
     if (former != nullptr)
     {
-        notes = keepOwnership(fileDescriptor, *former, target);
+        notes = keepOwnership(fileDescriptor.get(), *former, target);
     }
-    // mkstemp makes the file owner-only; it must end with the target's bits.
-    if (::fchmod(fileDescriptor, permissionsToKeep(mode)) != 0)
+    // mkostemp makes the file owner-only; it must end with the target's bits.
+    if (::fchmod(fileDescriptor.get(), permissionsToKeep(mode)) != 0)
     {
         throw SaveWriteError("couldn't set the permissions of " + quoted(temporaryPath) + ": " +
-                             reason(errno));
+                             errnoText(errno));
     }
-    // Kept open past the rename, for syncFolder.
-    const FileDescriptor replacement(::fcntl(fileDescriptor, F_DUPFD_CLOEXEC, 0));
+    // Kept open past the rename, for makeRenameDurable.
+    const FileDescriptor replacement(::fcntl(fileDescriptor.get(), F_DUPFD_CLOEXEC, 0));
     if (!replacement.valid())
     {
-        throw SaveWriteError("couldn't keep " + quoted(temporaryPath) + " open: " + reason(errno));
+        throw SaveWriteError("couldn't keep " + quoted(temporaryPath) +
+                             " open: " + errnoText(errno));
     }
-    const int closing = ::close(fileDescriptor);
-    const int closeError = errno;
-    fileDescriptor = -1; // closed even when close() reports an error
-    if (closing != 0)
+    if (const int closeError = fileDescriptor.close())
     {
-        throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " + reason(closeError));
+        throw SaveWriteError("couldn't write " + quoted(temporaryPath) + ": " +
+                             errnoText(closeError));
     }
 
     if (std::rename(temporaryPath.c_str(), target.c_str()) != 0)
     {
-        throw SaveWriteError("couldn't replace " + quoted(target) + ": " + reason(errno));
+        throw SaveWriteError("couldn't replace " + quoted(target) + ": " + errnoText(errno));
     }
     kept = true;
-    const std::string unflushed = syncFolder(folderOf(target), target, replacement.get());
+    const std::string unflushed = makeRenameDurable(folderOf(target), target, replacement.get());
     if (!unflushed.empty())
     {
         notes.push_back(unflushed);
@@ -204,11 +175,7 @@ std::vector<std::string> AtomicFile::commit(mode_t mode, const struct stat* form
 
 void AtomicFile::keep()
 {
-    if (fileDescriptor >= 0)
-    {
-        ::close(fileDescriptor);
-    }
-    fileDescriptor = -1;
+    fileDescriptor.reset();
     kept = true;
 }
 

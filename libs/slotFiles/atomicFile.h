@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/fileDescriptor.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -27,7 +29,7 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     const std::filesystem::path& path() const { return temporaryPath; }
-    int descriptor() const { return fileDescriptor; }
+    int descriptor() const { return fileDescriptor.get(); }
 
     // Appends `bytes`. Throws SaveWriteError with the system's reason.
     void write(const std::string& bytes);
@@ -47,7 +49,7 @@ public:
 private:
     std::filesystem::path target;
     std::filesystem::path temporaryPath;
-    int fileDescriptor = -1;
+    FileDescriptor fileDescriptor;
     bool kept = false;
 };
 

@@ -1,5 +1,6 @@
 #include "slotFiles/fileIdentity.h"
 
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 
 #include <cerrno>
@@ -27,8 +28,7 @@ std::uint64_t addToChecksum(std::uint64_t checksum, const char* bytes, std::size
 
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error)
 {
-    throw std::runtime_error("couldn't " + what + " '" + file.string() +
-                             "': " + std::strerror(error));
+    throw std::runtime_error("couldn't " + what + " '" + file.string() + "': " + errnoText(error));
 }
 } // namespace
 
@@ -52,8 +52,8 @@ FileIdentity identifyFile(const std::filesystem::path& file)
 {
     FileIdentity identity;
     // Non-blocking, so that a FIFO put in the slot's place cannot hang the window.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!descriptor.valid())
     {
         if (errno == ENOENT || errno == ENOTDIR)
         {
@@ -62,11 +62,9 @@ FileIdentity identifyFile(const std::filesystem::path& file)
         fail("open", file, errno);
     }
     struct stat status;
-    if (::fstat(descriptor, &status) != 0)
+    if (::fstat(descriptor.get(), &status) != 0)
     {
-        const int error = errno;
-        ::close(descriptor);
-        fail("look up", file, error);
+        fail("look up", file, errno);
     }
     identity.exists = true;
     identity.device = status.st_dev;
@@ -79,7 +77,7 @@ FileIdentity identifyFile(const std::filesystem::path& file)
     if (S_ISREG(status.st_mode))
     {
         std::uint64_t total = 0;
-        const int error = readToEnd(descriptor,
+        const int error = readToEnd(descriptor.get(),
                                     [&](const char* data, std::size_t size)
                                     {
                                         identity.checksum =
@@ -89,13 +87,11 @@ FileIdentity identifyFile(const std::filesystem::path& file)
                                     });
         if (error != 0)
         {
-            ::close(descriptor);
             fail("read", file, error);
         }
         // What was read, should the file grow or shrink while being read.
         identity.size = total;
     }
-    ::close(descriptor);
     return identity;
 }
 

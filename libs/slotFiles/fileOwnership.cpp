@@ -1,6 +1,7 @@
 #include "slotFiles/fileOwnership.h"
 
 #include "slotFiles/saveErrors.h"
+#include "support/fileBlocks.h"
 #include "support/quoting.h"
 
 #include <cerrno>
@@ -48,7 +49,7 @@ std::vector<std::string> keepOwnership(int descriptor, const struct stat& former
     if (::fstat(descriptor, &now) != 0)
     {
         throw SaveWriteError("couldn't look up the new content of " + quoted(file) + ": " +
-                             std::strerror(errno));
+                             errnoText(errno));
     }
     std::vector<std::string> notes;
     if (now.st_uid == former.st_uid && now.st_gid == former.st_gid)
@@ -67,13 +68,13 @@ std::vector<std::string> keepOwnership(int descriptor, const struct stat& former
     {
         notes.push_back("couldn't keep the group " + groupName(former.st_gid) + " of " +
                         quoted(file) + ", which now has the group " + groupName(now.st_gid) + ": " +
-                        std::strerror(errno));
+                        errnoText(errno));
     }
     if (now.st_uid != former.st_uid)
     {
         notes.push_back("couldn't keep the owner " + userName(former.st_uid) + " of " +
                         quoted(file) + ", which now belongs to " + userName(now.st_uid) + ": " +
-                        std::strerror(ownerError));
+                        errnoText(ownerError));
     }
     return notes;
 }

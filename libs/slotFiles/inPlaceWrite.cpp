@@ -4,6 +4,7 @@
 #include "slotFiles/fileOwnership.h"
 #include "slotFiles/saveErrors.h"
 #include "slotFiles/saveLock.h"
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
@@ -14,32 +15,6 @@
 
 namespace
 {
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
-
-// Writes all of `size` bytes at `offset`; returns 0 or the errno of the failure.
-int writeAllAt(int descriptor, const char* data, std::size_t size, off_t offset)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::pwrite(descriptor, data, size, offset);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return 0;
-}
-
 // Makes `descriptor` hold exactly `bytes`, on disk. Returns 0 or an errno.
 int overwrite(int descriptor, const std::string& bytes)
 {
@@ -99,14 +74,14 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
         ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!target.valid())
     {
-        throw SaveOpenError("couldn't open " + quoted(file) + " for writing: " + reason(errno));
+        throw SaveOpenError("couldn't open " + quoted(file) + " for writing: " + errnoText(errno));
     }
     struct stat status
     {
     };
     if (::fstat(target.get(), &status) != 0)
     {
-        throw SaveOpenError("couldn't look up " + quoted(file) + ": " + reason(errno));
+        throw SaveOpenError("couldn't look up " + quoted(file) + ": " + errnoText(errno));
     }
     if (!S_ISREG(status.st_mode) || status.st_dev != former.st_dev ||
         status.st_ino != former.st_ino)
@@ -123,7 +98,7 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
     if (const int error = copyContent(target.get(), copy.descriptor()))
     {
         throw SaveOpenError("couldn't keep a copy of the former content of " + quoted(file) +
-                            " in " + quoted(copy.path()) + ": " + reason(error));
+                            " in " + quoted(copy.path()) + ": " + errnoText(error));
     }
     if (beforeReplace)
     {
@@ -132,12 +107,12 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
 
     if (const int error = overwrite(target.get(), bytes))
     {
-        const std::string failure = "couldn't write " + quoted(file) + ": " + reason(error);
+        const std::string failure = "couldn't write " + quoted(file) + ": " + errnoText(error);
         if (const int undoError = copyContent(copy.descriptor(), target.get()))
         {
             copy.keep();
             throw SaveWriteError(failure + "; putting its former content back failed too (" +
-                                 reason(undoError) + "), a copy of it is kept in " +
+                                 errnoText(undoError) + "), a copy of it is kept in " +
                                  quoted(copy.path()));
         }
         throw SaveWriteError(failure);
@@ -157,7 +132,7 @@ std::vector<std::string> writeInPlace(const std::filesystem::path& file, const s
         else
         {
             notes.push_back("couldn't drop the special bits of " + quoted(file) + ": " +
-                            reason(errno));
+                            errnoText(errno));
         }
     }
     return notes;

@@ -1,6 +1,7 @@
 #include "slotFiles/saveLock.h"
 
 #include "slotFiles/saveErrors.h"
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
@@ -24,11 +25,6 @@ constexpr std::size_t MaxNameLength = 255;
 // Each round is another save that ended and removed its lock file while this
 // one waited for it; so many in a row mean something keeps replacing it.
 constexpr int MaxLockRounds = 100;
-
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
 
 void runHook(const std::function<void()>& hook)
 {
@@ -61,13 +57,14 @@ bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(in
     const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
     {
-        throw SaveOpenError("couldn't wait for the lock on " + what + ": " + reason(errno));
+        throw SaveOpenError("couldn't wait for the lock on " + what + ": " + errnoText(errno));
     }
     std::thread(
         [waiter, duplicate, blockingLock]
         {
-            const bool locked = blockingLock(duplicate) == 0;
-            ::close(duplicate);
+            FileDescriptor owned(duplicate);
+            const bool locked = blockingLock(owned.get()) == 0;
+            owned.reset();
             const std::lock_guard<std::mutex> lock(waiter->mutex);
             waiter->finished = true;
             waiter->locked = locked;
@@ -112,12 +109,6 @@ int blockingWriteLock(int descriptor)
     {
     }
     return result;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& file)
-{
-    const std::filesystem::path folder = file.parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // "." + the slot's name + the marker, the name cut short when the whole
@@ -291,8 +282,9 @@ SaveLock::SaveLock(const std::filesystem::path& file)
                                               ? ", which belongs to " + userName(status.st_uid)
                                               : std::string();
                 throw SaveOpenError("couldn't open the lock file " + quoted(lockFile) + owner +
-                                    ": " + reason(error) + "; it is there while another save of " +
-                                    quoted(file) + " runs, and stays if that save was killed");
+                                    ": " + errnoText(error) +
+                                    "; it is there while another save of " + quoted(file) +
+                                    " runs, and stays if that save was killed");
             }
         }
         else

@@ -1,5 +1,6 @@
 #include "slotFiles/slotBackups.h"
 
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
 
@@ -21,7 +22,7 @@ namespace
 // "2026-12-15_17-42-09": digits everywhere but at these places.
 constexpr const char* TimePattern = "dddd-dd-dd_dd-dd-dd";
 constexpr std::size_t TimeLength = 19;
-// Half-written backups are named this marker and mkstemp's six letters or
+// Half-written backups are named this marker and mkostemp's six letters or
 // digits; no one else names files so, so a leftover of a killed process can
 // be removed without touching anything the user put in the folder.
 constexpr const char* IncompletePrefix = ".velmorra-backup-tmp.";
@@ -40,11 +41,6 @@ constexpr const char* BackupExtension = ".save";
 constexpr std::size_t MaxReadableBytes = 48;
 // Beyond this many paths sharing one hash something is wrong.
 constexpr unsigned MaxFolderAttempts = 100;
-
-std::string reason(int error)
-{
-    return std::strerror(error);
-}
 
 bool isTime(const std::string& text)
 {
@@ -207,22 +203,21 @@ std::string recordText(const std::filesystem::path& path)
 // Whether `folder` is a folder whose record names `path`.
 bool recordNames(const std::filesystem::path& folder, const std::filesystem::path& path)
 {
-    const int descriptor =
-        ::open((folder / SlotRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0)
+    const FileDescriptor descriptor(
+        ::open((folder / SlotRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!descriptor.valid())
     {
         return false;
     }
     const std::string expected = recordText(path);
     std::string text;
-    const int error = readToEnd(descriptor,
+    const int error = readToEnd(descriptor.get(),
                                 [&](const char* data, std::size_t size)
                                 {
                                     text.append(data, size);
                                     // Longer than the expected text: not it.
                                     return text.size() <= expected.size();
                                 });
-    ::close(descriptor);
     return error == 0 && text == expected;
 }
 
@@ -258,7 +253,7 @@ void createPrivateFolders(const std::filesystem::path& folder)
         if (errno != ENOENT)
         {
             throw BackupError("couldn't reach the backups folder " + quoted(level) + ": " +
-                              reason(errno));
+                              errnoText(errno));
         }
         if (::mkdir(level.c_str(), OwnerOnly) != 0)
         {
@@ -269,13 +264,13 @@ void createPrivateFolders(const std::filesystem::path& folder)
                 continue;
             }
             throw BackupError("couldn't create the backups folder " + quoted(level) + ": " +
-                              reason(error));
+                              errnoText(error));
         }
         // A umask that masks owner bits would leave a folder its owner cannot use.
         if (::chmod(level.c_str(), OwnerOnly) != 0)
         {
             throw BackupError("couldn't make the backups folder " + quoted(level) +
-                              " owner-only: " + reason(errno));
+                              " owner-only: " + errnoText(errno));
         }
     }
 }
@@ -308,11 +303,12 @@ FileDescriptor openFormer(const std::filesystem::path& file, struct stat& found)
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid())
     {
-        throw BackupError("couldn't open " + quoted(file) + " to back it up: " + reason(errno));
+        throw BackupError("couldn't open " + quoted(file) + " to back it up: " + errnoText(errno));
     }
     if (::fstat(descriptor.get(), &found) != 0)
     {
-        throw BackupError("couldn't look up " + quoted(file) + " to back it up: " + reason(errno));
+        throw BackupError("couldn't look up " + quoted(file) +
+                          " to back it up: " + errnoText(errno));
     }
     if (!S_ISREG(found.st_mode))
     {
@@ -385,28 +381,14 @@ private:
     FileDescriptor file;
 };
 
-void writeAll(int descriptor, const char* bytes, std::size_t size,
-              const std::filesystem::path& file)
+// Writes all of `size` bytes into `file`, open as `descriptor`.
+void writeBackup(int descriptor, const char* bytes, std::size_t size,
+                 const std::filesystem::path& file)
 {
-    std::size_t done = 0;
-    while (done < size)
+    if (const int error = writeAll(descriptor, bytes, size))
     {
-        const ssize_t count = ::write(descriptor, bytes + done, size - done);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (count < 0)
-        {
-            throw BackupError("couldn't write the backup " + quoted(file) + ": " + reason(errno));
-        }
-        done += static_cast<std::size_t>(count);
+        throw BackupError("couldn't write the backup " + quoted(file) + ": " + errnoText(error));
     }
-}
-
-void writeAll(int descriptor, const std::string& bytes, const std::filesystem::path& file)
-{
-    writeAll(descriptor, bytes.data(), bytes.size(), file);
 }
 
 // A new file in `folder` that holds the bytes of `former` (the open former
@@ -421,44 +403,44 @@ public:
                      const std::filesystem::path& newest)
     {
         std::string pattern = (folder / (std::string(IncompletePrefix) + "XXXXXX")).string();
-        const int descriptor = ::mkstemp(pattern.data());
-        if (descriptor < 0)
+        FileDescriptor descriptor(::mkostemp(pattern.data(), O_CLOEXEC));
+        if (!descriptor.valid())
         {
             throw BackupError("couldn't create a backup file in " + quoted(folder) + ": " +
-                              reason(errno));
+                              errnoText(errno));
         }
         path = pattern;
         try
         {
-            copy(former, file, descriptor, newest);
+            copy(former, file, descriptor.get(), newest);
             struct stat made;
-            if (::fstat(descriptor, &made) != 0)
+            if (::fstat(descriptor.get(), &made) != 0)
             {
                 throw BackupError("couldn't look up the backup " + quoted(path) + ": " +
-                                  reason(errno));
+                                  errnoText(errno));
             }
-            if (::fchmod(descriptor, backupMode(slot, made.st_gid)) != 0)
+            if (::fchmod(descriptor.get(), backupMode(slot, made.st_gid)) != 0)
             {
                 throw BackupError("couldn't set the permissions of the backup " + quoted(path) +
-                                  ": " + reason(errno));
+                                  ": " + errnoText(errno));
             }
-            if (::fsync(descriptor) != 0)
+            if (::fsync(descriptor.get()) != 0)
             {
                 throw BackupError("couldn't write the backup " + quoted(path) +
-                                  " to disk: " + reason(errno));
+                                  " to disk: " + errnoText(errno));
             }
         }
         catch (...)
         {
-            ::close(descriptor);
+            descriptor.reset();
             ::unlink(path.c_str());
             throw;
         }
-        if (::close(descriptor) != 0)
+        if (const int error = descriptor.close())
         {
-            const int error = errno;
             ::unlink(path.c_str());
-            throw BackupError("couldn't write the backup " + quoted(path) + ": " + reason(error));
+            throw BackupError("couldn't write the backup " + quoted(path) + ": " +
+                              errnoText(error));
         }
     }
     ~IncompleteBackup() { ::unlink(path.c_str()); }
@@ -495,7 +477,7 @@ public:
                 return true;
             }
         }
-        throw BackupError("couldn't name the backup " + quoted(target) + ": " + reason(error));
+        throw BackupError("couldn't name the backup " + quoted(target) + ": " + errnoText(error));
     }
 
 private:
@@ -513,13 +495,14 @@ private:
                                         {
                                             return false;
                                         }
-                                        writeAll(descriptor, data, size, path);
+                                        writeBackup(descriptor, data, size, path);
                                         comparison.compare(data, size);
                                         return true;
                                     });
         if (error != 0)
         {
-            throw BackupError("couldn't read " + quoted(file) + " to back it up: " + reason(error));
+            throw BackupError("couldn't read " + quoted(file) +
+                              " to back it up: " + errnoText(error));
         }
         if (copied > MaxBackupBytes)
         {
@@ -535,22 +518,18 @@ private:
     bool sameAsNewest = false;
 };
 
-void syncFolder(const std::filesystem::path& folder)
+void syncBackupsFolder(const std::filesystem::path& folder)
 {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
+    const FolderSync sync = syncFolder(folder);
+    if (sync.openError != 0)
     {
         throw BackupError("couldn't open the backups folder " + quoted(folder) +
-                          " to flush it to disk: " + reason(errno));
+                          " to flush it to disk: " + errnoText(sync.openError));
     }
-    const int result = ::fsync(descriptor);
-    const int error = errno;
-    ::close(descriptor);
-    // Some file systems cannot flush a folder; the entry is then as durable as they make it.
-    if (result != 0 && error != EINVAL && error != EROFS)
+    if (sync.syncError != 0)
     {
         throw BackupError("couldn't flush the backups folder " + quoted(folder) +
-                          " to disk: " + reason(error));
+                          " to disk: " + errnoText(sync.syncError));
     }
 }
 
@@ -598,7 +577,7 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr)
         {
             throw BackupError("couldn't create a folder in " + quoted(backups) + ": " +
-                              reason(errno));
+                              errnoText(errno));
         }
         path = pattern;
         const std::filesystem::path record = path / SlotRecordName;
@@ -609,17 +588,18 @@ public:
         {
             const int error = errno;
             ::rmdir(path.c_str());
-            throw BackupError("couldn't create " + quoted(record) + ": " + reason(error));
+            throw BackupError("couldn't create " + quoted(record) + ": " + errnoText(error));
         }
         try
         {
-            writeAll(descriptor.get(), recordText(slot), record);
+            const std::string text = recordText(slot);
+            writeBackup(descriptor.get(), text.data(), text.size(), record);
             if (::fsync(descriptor.get()) != 0)
             {
                 throw BackupError("couldn't write " + quoted(record) +
-                                  " to disk: " + reason(errno));
+                                  " to disk: " + errnoText(errno));
             }
-            syncFolder(path);
+            syncBackupsFolder(path);
         }
         catch (...)
         {
@@ -647,7 +627,7 @@ public:
             return false;
         }
         throw BackupError("couldn't name the backups folder " + quoted(target) + ": " +
-                          reason(error));
+                          errnoText(error));
     }
 
 private:
@@ -763,12 +743,12 @@ std::filesystem::path SlotBackups::folderMadeFor(const std::filesystem::path& pa
             if (errno != ENOENT)
             {
                 throw BackupError("couldn't look up the backups folder " + quoted(candidate) +
-                                  ": " + reason(errno));
+                                  ": " + errnoText(errno));
             }
             IncompleteSlotFolder made(backupFolder, path);
             if (made.publishAs(candidate))
             {
-                syncFolder(backupFolder);
+                syncBackupsFolder(backupFolder);
                 return candidate;
             }
             // Another process made it meanwhile: it is this slot's if its
@@ -841,7 +821,7 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
     std::error_code error;
     try
     {
-        syncFolder(folder);
+        syncBackupsFolder(folder);
     }
     catch (...)
     {

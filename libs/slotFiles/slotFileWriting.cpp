@@ -4,6 +4,7 @@
 #include "slotFiles/atomicFile.h"
 #include "slotFiles/inPlaceWrite.h"
 #include "slotFiles/saveLock.h"
+#include "support/fileBlocks.h"
 #include "support/quoting.h"
 
 #include <cerrno>
@@ -51,15 +52,6 @@ std::filesystem::path followLinks(const std::filesystem::path& path)
     throw SaveOpenError("too many levels of symbolic links in " + quoted(path));
 }
 
-mode_t currentUmask()
-{
-    // umask() can only be read by setting it; put it straight back. The editor
-    // has a single thread, so nothing creates a file in between.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // What the save replaces: the target's status, or nothing for a new file.
 struct FormerFile
 {
@@ -82,7 +74,7 @@ FormerFile lookAtTarget(const std::filesystem::path& target)
             former.mode = 0666 & ~currentUmask();
             return former;
         }
-        throw SaveOpenError("couldn't look up " + quoted(target) + ": " + std::strerror(errno));
+        throw SaveOpenError("couldn't look up " + quoted(target) + ": " + errnoText(errno));
     }
     if (S_ISDIR(former.status.st_mode))
     {
@@ -97,7 +89,7 @@ FormerFile lookAtTarget(const std::filesystem::path& target)
     // the user made read-only would be replaced all the same.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
     {
-        throw SaveOpenError("couldn't write to " + quoted(target) + ": " + std::strerror(errno));
+        throw SaveOpenError("couldn't write to " + quoted(target) + ": " + errnoText(errno));
     }
     former.exists = true;
     former.mode = former.status.st_mode & 07777;

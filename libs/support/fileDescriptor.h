@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <unistd.h>
 #include <utility>
 
-// Owns one open file descriptor and closes it when destroyed. Used where a
-// close error does not matter; where it does, close it with release().
+// Owns one open file descriptor and closes it when destroyed, where a close
+// error does not matter; where it does, close() reports it.
 class FileDescriptor
 {
 public:
@@ -33,6 +34,13 @@ public:
     bool valid() const { return descriptor >= 0; }
     // Hands the descriptor over; this object no longer closes it.
     int release() { return std::exchange(descriptor, -1); }
+    // Closes the descriptor now; it is closed even when close() reports an
+    // error. Returns 0 or that error's errno.
+    int close()
+    {
+        const int result = ::close(std::exchange(descriptor, -1));
+        return result == 0 ? 0 : errno;
+    }
     void reset()
     {
         if (descriptor >= 0)

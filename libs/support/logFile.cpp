@@ -1,5 +1,7 @@
 #include "support/logFile.h"
 
+#include "support/fileDescriptor.h"
+
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -36,15 +38,9 @@ bool isRegularLogFile(const std::string& path)
     {
         return false;
     }
-    const int descriptor = ::open(
-        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-    {
-        return false;
-    }
-    const bool regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(descriptor);
-    return regular;
+    const FileDescriptor descriptor(::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    return descriptor.valid() && ::fstat(descriptor.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "support/textsBlocks.h"
 
+#include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/logFile.h"
 
@@ -44,7 +45,7 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
     const FileDescriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (input.get() < 0)
     {
-        reason = "cannot open texts file " + quoted + ": " + std::strerror(errno);
+        reason = "cannot open texts file " + quoted + ": " + errnoText(errno);
         return false;
     }
     if (::fstat(input.get(), &status) != 0 || refusedBeforeOpening(status.st_mode))
@@ -73,7 +74,7 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
     }
     if (error != 0)
     {
-        reason = "cannot read texts file " + quoted + ": " + std::strerror(error);
+        reason = "cannot read texts file " + quoted + ": " + errnoText(error);
         return false;
     }
     return true;
