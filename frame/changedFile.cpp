@@ -82,10 +82,7 @@ void MyFrame::onActivate(wxActivateEvent& event)
         return;
     }
     offeredReload = now;
-    changedFileBar->ShowMessage(toWide("'" + openSlot.file().path().filename().string() +
-                                       "' was changed by another program since the editor "
-                                       "loaded or saved it."),
-                                wxICON_INFORMATION);
+    showReloadBar(openSlot.file().path());
 }
 
 void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))

@@ -147,6 +147,7 @@ void MyFrame::rememberFile(const std::string& path)
 {
     openSlot.cameFrom(path);
     offeredReload = FileIdentity();
+    watchOpenSlot();
     if (changedFileBar->IsShown())
     {
         changedFileBar->Dismiss();

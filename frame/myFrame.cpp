@@ -6,6 +6,7 @@
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
+#include <wx/fswatcher.h>
 #include <wx/infobar.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -82,10 +83,14 @@ MyFrame::MyFrame(AppStartData& startData)
                         });
         }
     }
+    slotSettle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkWatchedSlot(); });
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();
 }
+
+// Out of line: the watcher's type is complete here.
+MyFrame::~MyFrame() = default;
 
 CommandLog MyFrame::commandLog() const
 {

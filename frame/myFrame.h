@@ -10,10 +10,13 @@
 #include "support/textsBlocks.h"
 
 #include <wx/frame.h>
+// wxFileSystemWatcher is a macro naming the platform's class: no forward declaration.
+#include <wx/fswatcher.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,7 @@ public:
     // `startData` must outlive the frame: its preference-path finder is used
     // again by every load and save dialog.
     explicit MyFrame(AppStartData& startData);
-    ~MyFrame() override = default;
+    ~MyFrame() override;
 
     void logPrefPathStatus();
     void atStartLogging(const AppStartData& startData);
@@ -114,6 +117,17 @@ public:
     // One dropped file is opened; several are refused with one log line.
     bool openDroppedFiles(const wxArrayString& files);
 
+    // Checks the open slot on disk after its folder reported events for it:
+    // a version another program wrote is kept among the slot's backups, named
+    // in one log line and offered for reloading; a slot deleted or renamed
+    // away is said once in the bar. The editor's own saves leave the file as
+    // the editor remembers it, and are not reported.
+    void checkWatchedSlot();
+    // How many times checkWatchedSlot ran (tests wait for it).
+    unsigned watchedSlotChecks = 0;
+    // How long the folder's events for the slot must have stopped before the check.
+    static constexpr int SlotSettleMs = 200;
+
     MenuBar menuBar;
     wxNotebook* notebook;
     wxTextCtrl* logWindow;
@@ -168,6 +182,19 @@ private:
     bool saveUnsavedWork();
     void onClose(wxCloseEvent& event);
     void onFieldText(wxCommandEvent& event);
+
+    // Watches the folder of the open file (a rename over the slot replaces
+    // the file itself); called whenever the open file is loaded or saved.
+    void watchOpenSlot();
+    void onSlotFolderEvent(wxFileSystemWatcherEvent& event);
+    // The bar with its "Reload" button, about the slot at `path`.
+    void showReloadBar(const std::filesystem::path& path);
+    std::unique_ptr<wxFileSystemWatcher> slotWatcher;
+    std::filesystem::path watchedFolder;
+    wxTimer slotSettle;
+    // The version of another program last kept, so that it is kept and said once.
+    FileIdentity lastOutsideVersion;
+    bool slotGoneReported = false;
 
     // The changed content last offered for reloading, so that a closed bar
     // stays closed until the file changes again.
