@@ -133,7 +133,7 @@ std::filesystem::path MyFrame::restoreDialogFolder() const
     }
     // An open backup: the folder it lies in, its slot's or the one above.
     std::error_code ignored;
-    const std::filesystem::path lies = open.parent_path();
+    std::filesystem::path lies = open.parent_path();
     if (std::filesystem::equivalent(lies, backups.folder(), ignored) ||
         std::filesystem::equivalent(lies.parent_path(), backups.folder(), ignored))
     {

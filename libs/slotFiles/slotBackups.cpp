@@ -718,7 +718,7 @@ std::filesystem::path SlotBackups::folderOf(const std::filesystem::path& slot) c
     const std::filesystem::path path = slotPath(slot);
     for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
-        const std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
+        std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
         struct stat status;
         if (::lstat(candidate.c_str(), &status) != 0)
         {
@@ -736,7 +736,7 @@ std::filesystem::path SlotBackups::folderMadeFor(const std::filesystem::path& pa
 {
     for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
-        const std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
+        std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
         struct stat status;
         if (::lstat(candidate.c_str(), &status) != 0)
         {

@@ -53,7 +53,7 @@ TEST(FileBlocks, WriteAllDeliversEveryByteThroughInterruptedAndPartialWrites)
     ASSERT_EQ(::pipe(ends), 0);
     FileDescriptor readEnd(ends[0]);
     FileDescriptor writeEnd(ends[1]);
-    const std::string sent = patternedBytes(1024 * 1024);
+    const std::string sent = patternedBytes(std::size_t{1024} * 1024);
 
     std::string received;
     std::thread reader(
