@@ -212,7 +212,9 @@ dpkg-deb -x "$dbgsym" "$dbgsym_root"
 for program in "${programs[@]}"; do
     name="${program#"$package_root"}"
     file --brief "$program" | grep -q ', stripped' || fail "$name is not stripped"
-    if readelf -S --wide "$program" | grep -q ' \.comment '; then
+    # Read whole before grep: under pipefail, grep -q leaving early would kill
+    # the reader with SIGPIPE and fail the pipe at random.
+    if grep -q ' \.comment ' <<<"$(readelf -S --wide "$program")"; then
         fail "$name keeps its .comment section"
     fi
     build_id="$(file --brief "$program" | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')"
@@ -221,7 +223,7 @@ for program in "${programs[@]}"; do
     [ -f "$debug_file" ] || fail "the -dbgsym package lacks the debug file of $name (build id $build_id)"
     # objdump, since readelf complains about the program interpreter that a
     # separate debug file names but does not hold.
-    objdump --section-headers "$debug_file" | grep -q ' \.debug_info ' ||
+    grep -q ' \.debug_info ' <<<"$(objdump --section-headers "$debug_file")" ||
         fail "the debug file of $name holds no debug information"
     echo "$name: stripped, debug information in ${debug_file#"$dbgsym_root"}"
 done
