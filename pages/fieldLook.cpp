@@ -2,9 +2,11 @@
 
 #include "fields/colourContrast.h"
 #include "fields/fieldVerdict.h"
+#include "pages/fieldAccessibility.h"
 #include "support/wideNarrow.h"
 
 #include <wx/font.h>
+#include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -57,6 +59,18 @@ void showToolTip(wxTextCtrl* field, const wxString& wanted)
 }
 } // namespace
 
+wxString verdictWords(const FieldVerdict& verdict)
+{
+    // The reasons quote the field's text, which came from the field through the same conversion.
+    if (verdict.state != FieldState::Error)
+    {
+        return toWide(verdictText(verdict));
+    }
+    // The checker's word is what the log shows; the player reads the plain words first.
+    return wxString::Format(_("Cannot be read: %s"), toWide(verdict.explanation)) + "\n" +
+           wxString::Format(_("Checking reports: %s"), toWide(verdict.reason));
+}
+
 FieldMarkColours themeFieldMarkColours()
 {
     const Rgb background = toRgb(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
@@ -79,8 +93,10 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict)
         background = verdict.state == FieldState::Error ? marks.error : marks.warning;
     }
     showBackground(field, background);
-    // The reasons quote the field's text, which came from the field through the same conversion.
-    showToolTip(field, toWide(verdictText(verdict)));
+    const wxString words = verdictWords(verdict);
+    showToolTip(field, words);
+    // The icon and what a screen reader hears tell error from warning without the colour.
+    showFieldStateNatively(field, verdict.state, words);
 }
 
 void showEdited(wxTextCtrl* field, bool edited)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/colour.h>
+#include <wx/string.h>
 
 #include <cstddef>
 
@@ -18,8 +19,15 @@ struct FieldMarkColours
 
 FieldMarkColours themeFieldMarkColours();
 
+// What a field's tooltip and its accessible description say about `verdict`:
+// for a field that cannot be read, the plain words first and the checker's
+// reason (as checking the fields logs it) on the next line; for a warning or
+// a note, its words; empty for a fine field without a note.
+wxString verdictWords(const FieldVerdict& verdict);
+
 // Shows `verdict` on `field`: the mark colour as its background (the theme's
-// own for a fine field) and the verdict's text as its tooltip. Touches only
+// own for a fine field), the verdict's words as its tooltip, and its icon and
+// accessible state and description (pages/fieldAccessibility.h). Touches only
 // what differs from what the field already shows, and never its text, its
 // insertion point or its selection.
 void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict);

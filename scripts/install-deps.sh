@@ -14,7 +14,7 @@ set -euo pipefail
 
 build_packages=(
     build-essential cmake pkg-config
-    libwxgtk3.2-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
+    libwxgtk3.2-dev libgtk-3-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
 )
 screenshot_packages=(
     xvfb xauth xdotool x11-utils imagemagick

@@ -4,6 +4,7 @@
 
 #include "fields/colourContrast.h"
 #include "fields/fieldVerdict.h"
+#include "pages/fieldAccessibility.h"
 #include "pages/fieldLook.h"
 #include "support/wideNarrow.h"
 
@@ -105,7 +106,9 @@ protected:
             const std::string reason =
                 logged.substr(CheckError.size(), logged.size() - CheckError.size() - 3);
             EXPECT_EQ(logged.substr(logged.size() - 3), " .\n");
-            EXPECT_EQ(toolTipOf(field), reason + "\n" + explanation);
+            // The plain words first, then the word the log shows.
+            EXPECT_EQ(toolTipOf(field),
+                      "Cannot be read: " + explanation + "\nChecking reports: " + reason);
         }
         else
         {
@@ -202,6 +205,56 @@ TEST_F(LiveCheck, ValuesTheGameDoesNotUseWarnAndCheckingNamesThem)
     EXPECT_EQ(checkLog(), CheckSuccess);
 }
 
+// What the entry itself shows beside the colour, read through GTK and its
+// accessibility interface as a screen reader reads it.
+TEST_F(LiveCheck, ErrorsAndWarningsShowAnIconAndReachAssistiveTechnology)
+{
+    const struct
+    {
+        const char* text;
+        const char* icon;
+        bool invalid;
+        std::string description;
+    } cases[] = {
+        {"seven", "dialog-error", true,
+         "Cannot be read: not a whole number\nChecking reports: stoul"},
+        {"", "dialog-error", true,
+         "Cannot be read: empty: type a number\nChecking reports: wxTextCtrl of is empty."},
+        {"3", "dialog-warning", false,
+         "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard"},
+        {"4294967296", "dialog-error", true,
+         "Cannot be read: above 4294967295\nChecking reports: stoul"},
+        {"2 apples", "", false, "reads 2; the rest is ignored"},
+        {"1", "", false, ""},
+    };
+    wxTextCtrl* const skill = object(2);
+    // A field that never held a mark shows none.
+    NativeFieldState native = nativeFieldState(skill);
+    EXPECT_EQ(native.iconName, "");
+    EXPECT_FALSE(native.invalidEntry);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        typeKeys(skill, c.text);
+        native = nativeFieldState(skill);
+        EXPECT_EQ(native.iconName, c.icon);
+        EXPECT_EQ(native.invalidEntry, c.invalid);
+        EXPECT_EQ(native.description, c.description);
+        EXPECT_EQ(native.description, toolTipOf(skill));
+    }
+    // From error straight to warning and back to fine: nothing is left over.
+    typeKeys(skill, "x");
+    typeKeys(skill, "9");
+    native = nativeFieldState(skill);
+    EXPECT_EQ(native.iconName, "dialog-warning");
+    EXPECT_FALSE(native.invalidEntry);
+    typeKeys(skill, "2");
+    native = nativeFieldState(skill);
+    EXPECT_EQ(native.iconName, "");
+    EXPECT_FALSE(native.invalidEntry);
+    EXPECT_EQ(native.description, "");
+}
+
 TEST_F(LiveCheck, PresetsAndLoadsLeaveCleanFields)
 {
     typeKeys(object(2), "seven");
@@ -219,6 +272,10 @@ TEST_F(LiveCheck, PresetsAndLoadsLeaveCleanFields)
     {
         EXPECT_EQ(stateName(shownState(field)), std::string("fine"));
         EXPECT_EQ(field->GetToolTip(), nullptr);
+        const NativeFieldState native = nativeFieldState(field);
+        EXPECT_EQ(native.iconName, "");
+        EXPECT_FALSE(native.invalidEntry);
+        EXPECT_EQ(native.description, "");
     }
 }
 
