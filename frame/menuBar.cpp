@@ -1,10 +1,11 @@
 #include "frame/menuBar.h"
 
+#include <wx/intl.h>
 #include <wx/menu.h>
 
 namespace
 {
-wxMenuItem* makeItem(wxMenu* parent, int id, const char* label)
+wxMenuItem* makeItem(wxMenu* parent, int id, const wxString& label)
 {
     return new wxMenuItem(parent, id, label, wxEmptyString, wxITEM_NORMAL, nullptr);
 }
@@ -38,11 +39,13 @@ MenuBar::MenuBar()
         makeItem(campaignTypeMenu, CampaignWithoutShopId, "Campaign without shop");
     campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, "Campaign header");
     scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, "Score header");
-    restoreBackupItem = makeItem(savesMenu, RestoreBackupId, "Restore a backup");
-    saveItem = makeItem(savesMenu, SaveId, "Save");
+    // The items added beside the fixed ones have mnemonics and show their
+    // shortcuts; the fixed labels stay as they are.
+    restoreBackupItem = makeItem(savesMenu, RestoreBackupId, _("&Restore a backup"));
+    saveItem = makeItem(savesMenu, SaveId, _("&Save") + "\tCtrl+S");
     editMenu = new wxMenu();
-    undoItem = makeItem(editMenu, UndoId, "Undo");
-    redoItem = makeItem(editMenu, RedoId, "Redo");
+    undoItem = makeItem(editMenu, UndoId, editItemLabel(UndoId, ""));
+    redoItem = makeItem(editMenu, RedoId, editItemLabel(RedoId, ""));
 
     rimItems.clear();
     createRimEvenNumber();
@@ -80,7 +83,7 @@ MenuBar::MenuBar()
     // the focus takes those for its own undo, which GTK fields lack.
     editMenu->Append(undoItem);
     editMenu->Append(redoItem);
-    bar->Append(editMenu, "Edit");
+    bar->Append(editMenu, _("&Edit"));
     // Nothing to undo or redo before the first step.
     undoItem->Enable(false);
     redoItem->Enable(false);
@@ -103,4 +106,14 @@ void MenuBar::appendRimMenuItems()
     {
         rimEvenMenu->Append(item);
     }
+}
+
+wxString editItemLabel(int id, const wxString& stepName)
+{
+    // The step's name is shown as it is: a '&' in it is no mnemonic.
+    wxString name = stepName;
+    name.Replace("&", "&&");
+    const bool undo = id == UndoId;
+    const wxString verb = undo ? _("&Undo") : _("&Redo");
+    return (name.empty() ? verb : verb + " " + name) + (undo ? "\tCtrl+Z" : "\tCtrl+Y");
 }

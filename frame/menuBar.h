@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include <vector>
 
 class wxMenu;
@@ -35,6 +37,10 @@ enum MenuId
     UndoId = 330,
     RedoId = 331,
 };
+
+// The label of the Undo (`id` UndoId) or Redo item naming the step it acts
+// on (`stepName`, empty for none), with its mnemonic and shortcut.
+wxString editItemLabel(int id, const wxString& stepName);
 
 // Builds the whole menu tree. Everything it creates is handed to the toolkit:
 // items to their menus, menus to the bar, and the bar to the frame that

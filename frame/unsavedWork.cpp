@@ -87,9 +87,9 @@ bool MyFrame::saveUnsavedWork()
 
 void MyFrame::updateEditMenu()
 {
-    const auto show = [](wxMenuItem* item, const char* verb, bool can, const std::string& name)
+    const auto show = [](wxMenuItem* item, bool can, const std::string& name)
     {
-        const wxString label = toWide(can && !name.empty() ? std::string(verb) + " " + name : verb);
+        const wxString label = editItemLabel(item->GetId(), can ? toWide(name) : wxString());
         if (item->GetItemLabel() != label)
         {
             item->SetItemLabel(label);
@@ -99,8 +99,8 @@ void MyFrame::updateEditMenu()
             item->Enable(can);
         }
     };
-    show(menuBar.undoItem, "Undo", openSlot.canUndo(), openSlot.undoName());
-    show(menuBar.redoItem, "Redo", openSlot.canRedo(), openSlot.redoName());
+    show(menuBar.undoItem, openSlot.canUndo(), openSlot.undoName());
+    show(menuBar.redoItem, openSlot.canRedo(), openSlot.redoName());
 }
 
 void MyFrame::onClose(wxCloseEvent& event)

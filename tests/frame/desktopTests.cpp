@@ -7,11 +7,13 @@
 
 #include <wx/dnd.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -188,6 +190,29 @@ TEST_F(DesktopTest, ShortcutsLeaveTheMenuLabelsAsTheyAre)
     EXPECT_EQ(frame->menuBar.saveGameSaveItem->GetItemLabel(), "Save game save");
 }
 
+TEST_F(DesktopTest, AddedItemsShowTheShortcutsThatRunThem)
+{
+    const struct
+    {
+        const wxMenuItem* item;
+        int flags;
+        int key;
+    } items[] = {
+        {frame->menuBar.saveItem, wxACCEL_CTRL, 'S'},
+        {frame->menuBar.undoItem, wxACCEL_CTRL, 'Z'},
+        {frame->menuBar.redoItem, wxACCEL_CTRL, 'Y'},
+    };
+    for (const auto& expected : items)
+    {
+        SCOPED_TRACE(toNarrow(expected.item->GetItemLabel()));
+        const std::unique_ptr<wxAcceleratorEntry> shortcut(expected.item->GetAccel());
+        ASSERT_NE(shortcut, nullptr);
+        EXPECT_EQ(shortcut->GetFlags(), expected.flags);
+        EXPECT_EQ(shortcut->GetKeyCode(), expected.key);
+    }
+    EXPECT_EQ(frame->menuBar.restoreBackupItem->GetAccel(), nullptr);
+}
+
 TEST_F(DesktopTest, ControlOLoadsThroughTheLoadDialog)
 {
     const fs::path sample = copySample("gameInProgress.save");
@@ -240,6 +265,9 @@ TEST_F(DesktopTest, ControlZInAFieldUndoesTheEditorsStepAndControlYRedoesIt)
     // On the first page, which the window shows.
     wxTextCtrl* const field = frame->headerPage.textCtrls.at(0);
     const std::string before = text(field);
+    // A step before the one undone: one press undoes one step, although the
+    // menu item shows the same shortcut as the frame's table.
+    choose(SkillHardId);
     field->SetValue("4242");
 
     // The focus stays in the field: the keys reach the frame's shortcuts,
@@ -247,6 +275,7 @@ TEST_F(DesktopTest, ControlZInAFieldUndoesTheEditorsStepAndControlYRedoesIt)
     pressControlWith(
         'z', [&] { return text(field) == before; }, 0, field);
     EXPECT_EQ(text(field), before);
+    EXPECT_EQ(shownSkill(), "2");
     pressControlWith(
         'y', [&] { return text(field) == "4242"; }, 0, field);
     EXPECT_EQ(text(field), "4242");
@@ -273,6 +302,44 @@ TEST_F(DesktopTest, ControlQAsksTheWindowToClose)
     pressControlWith('q', [&] { return closeRequests > 0; });
     EXPECT_EQ(closeRequests, 1);
     EXPECT_TRUE(couldRefuse) << "Ctrl+Q must not force the window closed";
+}
+
+// Tab walks each page's fields in row order and then leaves the page for the
+// log pane; Shift+Tab comes back. Real keys, so that the toolkit's own focus
+// chain is what is tested.
+TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
+{
+    const std::vector<wxTextCtrl*>* pages[] = {&frame->headerPage.textCtrls,
+                                               &frame->gameObjectsPage.textCtrls,
+                                               &frame->bagBonusesPage.textCtrls};
+    const auto pressTab = [this](int modifiers)
+    {
+        wxWindow* const from = wxWindow::FindFocus();
+        wxUIActionSimulator keyboard;
+        keyboard.Char(WXK_TAB, modifiers);
+        settle([from] { return wxWindow::FindFocus() != from; }, std::chrono::seconds(5));
+        return wxWindow::FindFocus();
+    };
+    frame->Raise();
+    for (std::size_t page = 0; page < std::size(pages); ++page)
+    {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const std::vector<wxTextCtrl*>& fields = *pages[page];
+        ASSERT_FALSE(fields.empty());
+        frame->notebook->SetSelection(page);
+        fields.front()->SetFocus();
+        wxUIActionSimulator pointer;
+        const wxRect area = fields.front()->GetScreenRect();
+        pointer.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+        settle([&] { return wxWindow::FindFocus() == fields.front(); }, std::chrono::seconds(5));
+        ASSERT_EQ(wxWindow::FindFocus(), fields.front());
+        for (std::size_t row = 1; row < fields.size(); ++row)
+        {
+            EXPECT_EQ(pressTab(0), fields[row]) << "row " << row;
+        }
+        EXPECT_EQ(pressTab(0), frame->logWindow);
+        EXPECT_EQ(pressTab(wxMOD_SHIFT), fields.back());
+    }
 }
 
 TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)

@@ -25,13 +25,19 @@ TEST_F(FrameTest, MenuTreeHasItsLabelsInOrder)
     EXPECT_EQ(bar->GetMenuLabelText(1), "Set values");
     EXPECT_EQ(bar->GetMenuLabelText(2), "Checking");
     EXPECT_EQ(bar->GetMenuLabelText(3), "Edit");
+    // The fixed menus keep their labels exactly; the added one has a mnemonic.
+    EXPECT_EQ(bar->GetMenuLabel(0), "Saves");
+    EXPECT_EQ(bar->GetMenuLabel(1), "Set values");
+    EXPECT_EQ(bar->GetMenuLabel(2), "Checking");
+    EXPECT_EQ(bar->GetMenuLabel(3), "&Edit");
 
     using Labels = std::vector<std::string>;
     const MenuBar& menus = frame->menuBar;
-    // The fixed items first, then the commands added beside them.
+    // The fixed items first, then the commands added beside them, which carry
+    // a mnemonic and show their shortcut.
     EXPECT_EQ(labelsOf(menus.savesMenu),
-              (Labels{"Load game save", "Save game save", "Save", "Restore a backup"}));
-    EXPECT_EQ(labelsOf(menus.editMenu), (Labels{"Undo", "Redo"}));
+              (Labels{"Load game save", "Save game save", "&Save\tCtrl+S", "&Restore a backup"}));
+    EXPECT_EQ(labelsOf(menus.editMenu), (Labels{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
     EXPECT_EQ(labelsOf(menus.setValuesMenu),
               (Labels{"Set skill level", "Set racket size", "Set rim even", "Set campaign type",
                       "Set headers strings"}));

@@ -74,8 +74,9 @@ protected:
     {
         field->SetValue(toWide(text));
     }
-    std::string undoLabel() const { return toNarrow(frame->menuBar.undoItem->GetItemLabel()); }
-    std::string redoLabel() const { return toNarrow(frame->menuBar.redoItem->GetItemLabel()); }
+    // The words of the items, without their mnemonic and shortcut.
+    std::string undoLabel() const { return toNarrow(frame->menuBar.undoItem->GetItemLabelText()); }
+    std::string redoLabel() const { return toNarrow(frame->menuBar.redoItem->GetItemLabelText()); }
 
     Shown shown() const
     {
@@ -133,6 +134,8 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneWithItsName)
         const Shown after = shown();
         ASSERT_NE(before, after);
         EXPECT_EQ(undoLabel(), "Undo " + name);
+        // Named, the item keeps its mnemonic and shows its shortcut.
+        EXPECT_EQ(toNarrow(frame->menuBar.undoItem->GetItemLabel()), "&Undo " + name + "\tCtrl+Z");
         EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
 
         choose(UndoId);
