@@ -340,6 +340,18 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
         EXPECT_EQ(pressTab(0), frame->logWindow);
         EXPECT_EQ(pressTab(wxMOD_SHIFT), fields.back());
     }
+
+    // Ctrl+Page Up and Down change pages from within a field.
+    const auto pressPageKey = [this](int key, int expectedPage)
+    {
+        wxUIActionSimulator keyboard;
+        keyboard.Char(key, wxMOD_CONTROL);
+        settle([&] { return frame->notebook->GetSelection() == expectedPage; },
+               std::chrono::seconds(5));
+        return frame->notebook->GetSelection();
+    };
+    EXPECT_EQ(pressPageKey(WXK_PAGEUP, 1), 1);
+    EXPECT_EQ(pressPageKey(WXK_PAGEDOWN, 2), 2);
 }
 
 TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
