@@ -22,7 +22,7 @@ screenshot_packages=(
 check_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip imagemagick dbus-bin dbus-daemon
-    openbox
+    openbox at-spi2-core python3-pyatspi
     clang libclang-rt-dev
     clang-format clang-tidy cmake-format groff-base
     dpkg-dev debhelper equivs file lintian devscripts

@@ -1,0 +1,120 @@
+"""What a screen reader learns of a field's verdict, read over AT-SPI from
+the running editor: a field that cannot be read has the "invalid entry" state,
+its words as accessible description and the theme's error icon; a value the
+game does not use has its words and the warning icon, never the invalid
+state; a field that reads again has none of these. The state change is also
+announced, as screen readers wait for that event rather than poll."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import Atspi, GLib
+
+EDITOR, SOURCE_DIR = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def wait_for(what, condition, seconds=20):
+    """Runs the accessibility events until `condition()` holds; fails after
+    `seconds` with `what`."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        context.iteration(False)
+        time.sleep(0.02)
+    failures.append("timed out waiting for " + what)
+    return None
+
+
+def editor_application(process):
+    def find():
+        if process.poll() is not None:
+            failures.append("the editor ended with status %d" % process.returncode)
+            return "gone"
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == process.pid:
+                return application
+        return None
+
+    found = wait_for("the editor on the accessibility bus", find)
+    return None if found == "gone" else found
+
+
+def field_labelled(application, label_text):
+    """The field that follows its label on the page, as a screen reader pairs them."""
+    labels = pyatspi.findAllDescendants(
+        application, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == label_text)
+    if len(labels) != 1:
+        failures.append("%d labels '%s'" % (len(labels), label_text))
+        return None
+    label = labels[0]
+    field = label.parent[label.getIndexInParent() + 1]
+    if field.getRole() != pyatspi.ROLE_TEXT:
+        failures.append("after the label '%s' comes a %s" % (label_text, field.getRoleName()))
+        return None
+    return field
+
+
+def seen(field):
+    icons = [child.name for child in field if child is not None and child.getRole() == pyatspi.ROLE_ICON]
+    return (field.getState().contains(pyatspi.STATE_INVALID_ENTRY), field.description, icons)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as home:
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                           XDG_DATA_HOME=os.path.join(home, "data"))
+        process = subprocess.Popen([EDITOR], cwd=SOURCE_DIR, env=environment,
+                                   stdout=subprocess.DEVNULL)
+        try:
+            run(process)
+        finally:
+            process.kill()
+            process.wait()
+    for failure in failures:
+        print("FAILED: " + failure)
+    return 1 if failures else 0
+
+
+def run(process):
+    application = editor_application(process)
+    if application is None:
+        return
+    announced = []
+    listener = Atspi.EventListener.new(
+        lambda event: announced.append((event.source, event.detail1)))
+    listener.register("object:state-changed:invalid-entry")
+
+    skill = field_labelled(application, "Skill level")
+    if skill is None:
+        return
+    cases = [
+        ("seven", (True, "Cannot be read: not a whole number\nChecking reports: stoul",
+                   ["dialog-error"])),
+        ("3", (False, "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard",
+               ["dialog-warning"])),
+        ("", (True, "Cannot be read: empty: type a number\nChecking reports: wxTextCtrl of is empty.",
+              ["dialog-error"])),
+        ("1", (False, "", [])),
+    ]
+    for text, expected in cases:
+        skill.queryEditableText().setTextContents(text)
+        if wait_for("'%s' shown as %r" % (text, expected), lambda: seen(skill) == expected) is None:
+            failures.append("'%s': seen %r" % (text, seen(skill)))
+    # Into and out of the invalid state twice: four announcements, in order.
+    wait_for("the invalid-entry announcements", lambda: len(announced) >= 4, seconds=5)
+    values = [value for source, value in announced if source == skill]
+    if values != [1, 0, 1, 0]:
+        failures.append("invalid-entry announcements for the field: %r" % values)
+    listener.deregister("object:state-changed:invalid-entry")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
