@@ -63,8 +63,15 @@ void MemberLabels::load(const std::vector<std::filesystem::path>& folders)
 
 const std::string& MemberLabels::labelOf(const std::string& key) const
 {
+    static const std::string none;
     const auto found = labels.find(key);
-    return found == labels.end() ? key : found->second;
+    return found == labels.end() ? none : found->second;
+}
+
+std::string MemberLabels::nameOf(const std::string& key) const
+{
+    const std::string& label = labelOf(key);
+    return label.empty() ? key : label + " (" + key + ")";
 }
 
 std::vector<std::filesystem::path> defaultLabelFolders()

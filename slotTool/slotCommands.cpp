@@ -14,6 +14,7 @@
 #include "support/quoting.h"
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -31,23 +32,44 @@ std::string nameOf(const std::string& path)
     return path == "-" ? std::string("standard input") : quoted(path);
 }
 
-// Reads a slot; failures name the file.
+// Reads a slot from the file `path`, or from the standard input for "-";
+// failures name where from.
 GameSlotData readSlotFile(const std::string& path)
 {
     GameSlotData slot;
     try
     {
-        slotIo::readSlot(path, slot);
+        if (path == "-")
+        {
+            slotIo::readSlotFromStandardInput(slot);
+        }
+        else
+        {
+            slotIo::readSlot(path, slot);
+        }
     }
     catch (const FileAccessError& error)
     {
-        throw FileAccessError(quoted(path) + ": " + error.what());
+        throw FileAccessError(nameOf(path) + ": " + error.what());
     }
     catch (const SlotFormatError& error)
     {
-        throw SlotFormatError(quoted(path) + " is not a valid slot: " + error.what());
+        throw SlotFormatError(nameOf(path) + " is not a valid slot: " + error.what());
     }
     return slot;
+}
+
+// Scripts read the JSON outputs; a file name that is not UTF-8 gets U+FFFD in
+// place of its invalid bytes rather than failing the whole output.
+void writeJson(const slotJson::Json& document, std::ostream& out)
+{
+    out << document.dump(2, ' ', false, slotJson::Json::error_handler_t::replace) << '\n';
+}
+
+slotJson::Json labelJson(const MemberLabels& labels, const std::string& key)
+{
+    const std::string& label = labels.labelOf(key);
+    return label.empty() ? slotJson::Json(nullptr) : slotJson::Json(label);
 }
 
 // Writes the slot, names the backup of the file it replaced, and passes on the
@@ -55,6 +77,11 @@ GameSlotData readSlotFile(const std::string& path)
 void writeSlotFile(const GameSlotData& slot, const std::string& target, const SlotBackups& backups,
                    std::ostream& messages, const char* command)
 {
+    if (target == "-")
+    {
+        slotIo::writeSlotToStandardOutput(slot);
+        return;
+    }
     std::vector<std::string> notes;
     const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, notes);
     if (!backup.empty())
@@ -150,40 +177,53 @@ std::vector<std::string> gameRangeProblems(const GameSlotData& slot)
     return problems;
 }
 
-std::vector<std::pair<std::string, std::string>> rowsOf(const slotJson::Json& document)
+// (key, value) for every member, the counters one by one as "bagBonuses[i]".
+std::vector<std::pair<std::string, slotJson::Json>> rowsOf(const slotJson::Json& document)
 {
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::pair<std::string, slotJson::Json>> rows;
     for (const auto& item : document.items())
     {
         if (item.value().is_array())
         {
             for (std::size_t i = 0; i < item.value().size(); ++i)
             {
-                rows.emplace_back(item.key() + "[" + std::to_string(i) + "]",
-                                  slotJson::valueText(item.value()[i]));
+                rows.emplace_back(item.key() + "[" + std::to_string(i) + "]", item.value()[i]);
             }
         }
         else
         {
-            rows.emplace_back(item.key(), slotJson::valueText(item.value()));
+            rows.emplace_back(item.key(), item.value());
         }
     }
     return rows;
 }
 } // namespace
 
-int show(const std::string& file, const MemberLabels& labels, std::ostream& out)
+int show(const std::string& file, const MemberLabels& labels, bool json, std::ostream& out)
 {
     const auto rows = rowsOf(slotJson::toJson(readSlotFile(file)));
+    if (json)
+    {
+        slotJson::Json members = slotJson::Json::array();
+        for (const auto& row : rows)
+        {
+            members.push_back({{"key", row.first},
+                               {"label", labelJson(labels, row.first)},
+                               {"value", row.second}});
+        }
+        writeJson({{"file", file}, {"members", std::move(members)}}, out);
+        return ExitSuccess;
+    }
     std::size_t width = 0;
     for (const auto& row : rows)
     {
-        width = std::max(width, labels.labelOf(row.first).size());
+        width = std::max(width, labels.nameOf(row.first).size());
     }
     for (const auto& row : rows)
     {
-        const std::string& label = labels.labelOf(row.first);
-        out << label << std::string(width - label.size() + 2, ' ') << row.second << '\n';
+        const std::string name = labels.nameOf(row.first);
+        out << name << std::string(width - name.size() + 2, ' ') << slotJson::valueText(row.second)
+            << '\n';
     }
     return ExitSuccess;
 }
@@ -228,8 +268,13 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
 {
     const std::string target = output.empty() ? file : output;
     // Read, changed and written under one lock: two changes of one slot made
-    // at once then both land, the second made to what the first wrote.
-    const SaveLock lock = lockSlot(target);
+    // at once then both land, the second made to what the first wrote. The
+    // standard output needs none.
+    std::optional<SaveLock> lock;
+    if (target != "-")
+    {
+        lock.emplace(lockSlot(target));
+    }
     GameSlotData slot = readSlotFile(file);
     for (const std::string& assignment : assignments)
     {
@@ -239,13 +284,31 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
     return ExitSuccess;
 }
 
-int listBackups(const std::string& file, const SlotBackups& backups, std::ostream& out,
+int listBackups(const std::string& file, const SlotBackups& backups, bool json, std::ostream& out,
                 std::ostream& messages)
 {
     const std::vector<SlotBackup> found = backupsOf(file, backups);
-    for (const SlotBackup& backup : found)
+    if (json)
     {
-        out << backup.path.string() << '\n';
+        slotJson::Json list = slotJson::Json::array();
+        for (const SlotBackup& backup : found)
+        {
+            list.push_back({{"name", backup.path.filename().string()},
+                            {"path", backup.path.string()},
+                            {"time", backup.time},
+                            {"folderKnown", backup.folderKnown}});
+        }
+        writeJson({{"slot", slotPathOf(file).string()},
+                   {"folder", backups.folder().string()},
+                   {"backups", std::move(list)}},
+                  out);
+    }
+    else
+    {
+        for (const SlotBackup& backup : found)
+        {
+            out << backup.path.string() << '\n';
+        }
     }
     if (found.empty())
     {
@@ -319,42 +382,74 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     return ExitSuccess;
 }
 
-int check(const std::vector<std::string>& files, std::ostream& out)
+int check(const std::vector<std::string>& files, bool json, std::ostream& out)
 {
+    if (std::count(files.begin(), files.end(), "-") > 1)
+    {
+        throw UsageError("'-' is given more than once: the standard input is read only once");
+    }
     int status = ExitSuccess;
+    slotJson::Json results = slotJson::Json::array();
     GameSlotData slot;
     for (const std::string& file : files)
     {
+        // The reason, and the verdict for --json: "ok", "invalid" or "unreadable".
+        std::string reason;
+        const char* result = "ok";
         try
         {
-            slotIo::readSlot(file, slot);
-            out << file << ": ok\n";
+            if (file == "-")
+            {
+                slotIo::readSlotFromStandardInput(slot);
+            }
+            else
+            {
+                slotIo::readSlot(file, slot);
+            }
         }
         catch (const SlotFormatError& error)
         {
-            out << file << ": " << error.what() << '\n';
+            reason = error.what();
+            result = "invalid";
             status = std::max<int>(status, ExitNegative);
         }
         catch (const FileAccessError& error)
         {
-            out << file << ": " << error.what() << '\n';
+            reason = error.what();
+            result = "unreadable";
             status = ExitInputOutput;
         }
+        if (json)
+        {
+            results.push_back(
+                {{"file", file},
+                 {"result", result},
+                 {"reason", reason.empty() ? slotJson::Json(nullptr) : slotJson::Json(reason)}});
+        }
+        else
+        {
+            out << file << ": " << (reason.empty() ? std::string("ok") : reason) << '\n';
+        }
+    }
+    if (json)
+    {
+        writeJson(results, out);
     }
     return status;
 }
 
-int diff(const std::string& fileA, const std::string& fileB, std::ostream& out)
+int diff(const std::string& fileA, const std::string& fileB, const MemberLabels& labels, bool json,
+         std::ostream& out)
 {
+    if (fileA == "-" && fileB == "-")
+    {
+        throw UsageError("A and B are both '-': the standard input holds one slot");
+    }
     const GameSlotData slotA = readSlotFile(fileA);
     const GameSlotData slotB = readSlotFile(fileB);
     const std::vector<FieldDifference> differences = compareSlots(slotA, slotB);
-    if (differences.empty())
-    {
-        return ExitSuccess;
-    }
-    // The values are written as export writes them, which tells apart every
-    // pair of values that the comparison does.
+    // The values are those export writes, which tell apart every pair of
+    // values that the comparison does; a counter a slot lacks is null.
     const slotJson::Json a = slotJson::toJson(slotA);
     const slotJson::Json b = slotJson::toJson(slotB);
     auto valueOf =
@@ -363,16 +458,33 @@ int diff(const std::string& fileA, const std::string& fileB, std::ostream& out)
         const slotJson::Json& value = document.at(difference.member);
         if (!value.is_array())
         {
-            return slotJson::valueText(value);
+            return value;
         }
-        return present ? slotJson::valueText(value.at(difference.counter))
-                       : std::string(AbsentValue);
+        return present ? value.at(difference.counter) : slotJson::Json(nullptr);
     };
-    for (const FieldDifference& difference : differences)
+    if (json)
     {
-        out << difference.key << ": " << valueOf(a, difference, difference.leftPresent) << " -> "
-            << valueOf(b, difference, difference.rightPresent) << '\n';
+        slotJson::Json list = slotJson::Json::array();
+        for (const FieldDifference& difference : differences)
+        {
+            list.push_back({{"key", difference.key},
+                            {"label", labelJson(labels, difference.key)},
+                            {"a", valueOf(a, difference, difference.leftPresent)},
+                            {"b", valueOf(b, difference, difference.rightPresent)}});
+        }
+        writeJson({{"a", fileA}, {"b", fileB}, {"differences", std::move(list)}}, out);
     }
-    return ExitNegative;
+    else
+    {
+        auto textOf = [](const slotJson::Json& value)
+        { return value.is_null() ? std::string(AbsentValue) : slotJson::valueText(value); };
+        for (const FieldDifference& difference : differences)
+        {
+            out << labels.nameOf(difference.key) << ": "
+                << textOf(valueOf(a, difference, difference.leftPresent)) << " -> "
+                << textOf(valueOf(b, difference, difference.rightPresent)) << '\n';
+        }
+    }
+    return differences.empty() ? ExitSuccess : ExitNegative;
 }
 } // namespace slotCommands

@@ -12,8 +12,14 @@ class SlotBackups;
 // slotJson::DocumentError for the failures the caller reports.
 namespace slotCommands
 {
-// The slot as a two-column table: label (or member name), value.
-int show(const std::string& file, const MemberLabels& labels, std::ostream& out);
+// A slot `file` is read from the standard input for "-" (refused when that is
+// a terminal), and one written to "-" goes to the standard output, without a
+// backup (refused when that is a terminal).
+
+// The slot as a two-column table, "Label (key)" (the key alone for a member
+// without a label), value; with `json`, an object {"file", "members": [{"key",
+// "label" (null without one), "value" (as export writes it)}]}.
+int show(const std::string& file, const MemberLabels& labels, bool json, std::ostream& out);
 
 // The slot as JSON, to `output` ("-" for the standard output).
 int exportJson(const std::string& file, const std::string& output);
@@ -32,8 +38,10 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
         const std::string& output, const SlotBackups& backups, std::ostream& messages, bool force);
 
 // The backups of the slot `file`, newest first, one path a line; then those
-// of a slot of its name from an unknown folder, which a note on `messages` counts.
-int listBackups(const std::string& file, const SlotBackups& backups, std::ostream& out,
+// of a slot of its name from an unknown folder, which a note on `messages`
+// counts. With `json`, an object {"slot", "folder", "backups": [{"name",
+// "path", "time", "folderKnown"}]}.
+int listBackups(const std::string& file, const SlotBackups& backups, bool json, std::ostream& out,
                 std::ostream& messages);
 
 // Writes the backup `backup` back as the slot `file`: a path (with a slash),
@@ -43,11 +51,16 @@ int listBackups(const std::string& file, const SlotBackups& backups, std::ostrea
 int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
             std::ostream& messages);
 
-// One line per file, "<file>: ok" or "<file>: <reason>". 0 when all are valid
-// slots, 1 when one is not, 3 when one could not be read at all.
-int check(const std::vector<std::string>& files, std::ostream& out);
+// One line per file, "<file>: ok" or "<file>: <reason>"; with `json`, an
+// array of {"file", "result" ("ok", "invalid", "unreadable"), "reason" (null
+// when ok)}. 0 when all are valid slots, 1 when one is not, 3 when one could
+// not be read at all. "-" may be given once.
+int check(const std::vector<std::string>& files, bool json, std::ostream& out);
 
-// One line per member that differs, "<key>: <value in a> -> <value in b>";
-// 0 when the slots are equal, 1 when they differ.
-int diff(const std::string& fileA, const std::string& fileB, std::ostream& out);
+// One line per member that differs, "<name>: <value in a> -> <value in b>",
+// named as show names it; with `json`, an object {"a", "b", "differences":
+// [{"key", "label", "a", "b"}]}, a counter one slot lacks being null there.
+// 0 when the slots are equal, 1 when they differ. At most one side is "-".
+int diff(const std::string& fileA, const std::string& fileB, const MemberLabels& labels, bool json,
+         std::ostream& out);
 } // namespace slotCommands

@@ -1,6 +1,8 @@
 #include "slotTool/slotIo.h"
 
 #include "gameSave/gameLoading.h"
+#include "gameSave/gameSaving.h"
+#include "gameSave/slotFormat.h"
 #include "slotFiles/atomicFile.h"
 #include "slotFiles/backedUpWriting.h"
 #include "slotFiles/saveErrors.h"
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +130,78 @@ void writeIntoStream(const std::string& path, mode_t mode, const std::string& te
         throw FileAccessError("cannot write to " + quoted(path) + ": " + errnoText(failure));
     }
 }
+
+// Decodes the bytes of a slot. The reader takes a file stream, so the bytes go
+// into an anonymous memory file, opened through /proc: no name in any folder.
+void decodeSlotBytes(const std::string& bytes, GameSlotData& slot)
+{
+    FileDescriptor memory(::memfd_create("velmorra-slot-input", MFD_CLOEXEC));
+    if (!memory.valid())
+    {
+        throw FileAccessError("cannot hold the slot read: " + systemReason());
+    }
+    const int failure = writeAll(memory.get(), bytes);
+    if (failure != 0)
+    {
+        throw FileAccessError("cannot hold the slot read: " + errnoText(failure));
+    }
+    std::ifstream in("/proc/self/fd/" + std::to_string(memory.get()), std::ios::in);
+    if (!in)
+    {
+        throw FileAccessError("cannot hold the slot read: " + systemReason());
+    }
+    try
+    {
+        gameLoading::readDataFromFile(in, slot);
+    }
+    catch (const std::runtime_error& error)
+    {
+        throw SlotFormatError(error.what());
+    }
+}
 } // namespace
+
+void readSlotFromStandardInput(GameSlotData& slot)
+{
+    if (::isatty(STDIN_FILENO) != 0)
+    {
+        throw UsageError("the standard input is a terminal; give the slot through a pipe or a "
+                         "redirection ('-' reads it from there)");
+    }
+    // One byte more than the largest slot tells a longer input from a slot.
+    std::string bytes;
+    const int failure = readToEnd(STDIN_FILENO,
+                                  [&](const char* data, std::size_t size)
+                                  {
+                                      bytes.append(data, size);
+                                      return bytes.size() <= slotFormat::MaxSlotBytes;
+                                  });
+    if (failure != 0)
+    {
+        throw FileAccessError("cannot read: " + errnoText(failure));
+    }
+    if (bytes.size() > slotFormat::MaxSlotBytes)
+    {
+        throw SlotFormatError("longer than the largest slot (" +
+                              std::to_string(slotFormat::MaxSlotBytes) + " bytes)");
+    }
+    decodeSlotBytes(bytes, slot);
+}
+
+void writeSlotToStandardOutput(const GameSlotData& slot)
+{
+    if (::isatty(STDOUT_FILENO) != 0)
+    {
+        throw UsageError("the standard output is a terminal; a slot is binary data: redirect it "
+                         "to a file or a pipe");
+    }
+    std::cout.flush();
+    const int failure = writeAll(STDOUT_FILENO, gameSaving::encodeSlot(slot));
+    if (failure != 0)
+    {
+        throw FileAccessError("cannot write to the standard output: " + errnoText(failure));
+    }
+}
 
 void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {

@@ -17,6 +17,15 @@ namespace slotIo
 // messages leave the path to the caller.
 void readSlot(const std::filesystem::path& path, GameSlotData& slot);
 
+// Reads a slot from the standard input into `slot` (unchanged on failure).
+// A terminal is refused (UsageError), as compressors refuse binary data typed
+// at one; otherwise as readSlot, the messages leaving the name to the caller.
+void readSlotFromStandardInput(GameSlotData& slot);
+
+// Writes the slot's bytes to the standard output; a terminal is refused
+// (UsageError). Throws FileAccessError when the output fails.
+void writeSlotToStandardOutput(const GameSlotData& slot);
+
 // Writes `slot` to `target` with the editor's safe save: the file it replaces
 // is first kept in `backups`, and the target is replaced only once the new
 // content is complete on disk. Returns the backup of the former file (empty

@@ -14,12 +14,13 @@ namespace
 struct BackupsOptions
 {
     std::string file;
+    bool json = false;
 };
 
 int runBackups(const BackupsOptions& options, const ProgramOptions& program)
 {
-    return slotCommands::listBackups(options.file, program.backups(), std::cout,
-                                     program.messages());
+    return slotCommands::listBackups(slotFileNamed(options.file), program.backups(), options.json,
+                                     std::cout, program.messages());
 }
 } // namespace
 
@@ -29,6 +30,7 @@ void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program)
     CLI::App* command = app.add_subcommand("backups", "List the backups of a slot, newest first");
     command->add_option("FILE", options->file, "Slot file (its name selects the backups)")
         ->required();
+    command->add_flag("--json", options->json, "Write the list as JSON, for scripts");
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runBackups(*options, program); }; });
 }

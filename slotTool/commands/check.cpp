@@ -14,11 +14,12 @@ namespace
 struct CheckOptions
 {
     std::vector<std::string> files;
+    bool json = false;
 };
 
 int runCheck(const CheckOptions& options)
 {
-    return slotCommands::check(options.files, std::cout);
+    return slotCommands::check(options.files, options.json, std::cout);
 }
 } // namespace
 
@@ -27,7 +28,9 @@ void setupCheck(CLI::App& app, CommandRun& run)
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command =
         app.add_subcommand("check", "Tell for each file whether it is a valid slot");
-    command->add_option("FILES", options->files, "Slot files")->required();
+    command->add_option("FILES", options->files, "Slot files ('-': standard input, once)")
+        ->required();
+    command->add_flag("--json", options->json, "Write the results as JSON, for scripts");
     command->callback([options, &run] { run = [options] { return runCheck(*options); }; });
 }
 } // namespace commands

@@ -49,6 +49,7 @@ void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 // so that they work and are described before and after any command.
 void addProgramOptions(CLI::App& command, ProgramOptions& program);
 
-// The slot file a command writes; throws UsageError for '-'.
-const std::string& slotTarget(const std::string& path);
+// The slot file whose backups a command lists or restores; throws UsageError
+// for '-'.
+const std::string& slotFileNamed(const std::string& path);
 } // namespace commands

@@ -1,4 +1,5 @@
 #include "slotTool/commands/commands.h"
+#include "slotTool/memberLabels.h"
 #include "slotTool/slotCommands.h"
 
 #include <CLI/CLI.hpp>
@@ -14,11 +15,14 @@ struct DiffOptions
 {
     std::string fileA;
     std::string fileB;
+    bool json = false;
 };
 
 int runDiff(const DiffOptions& options)
 {
-    return slotCommands::diff(options.fileA, options.fileB, std::cout);
+    MemberLabels labels;
+    labels.load(defaultLabelFolders());
+    return slotCommands::diff(options.fileA, options.fileB, labels, options.json, std::cout);
 }
 } // namespace
 
@@ -27,8 +31,9 @@ void setupDiff(CLI::App& app, CommandRun& run)
     auto options = std::make_shared<DiffOptions>();
     CLI::App* command =
         app.add_subcommand("diff", "List the members that differ between two slots");
-    command->add_option("A", options->fileA, "First slot file")->required();
-    command->add_option("B", options->fileB, "Second slot file")->required();
+    command->add_option("A", options->fileA, "First slot file ('-': standard input)")->required();
+    command->add_option("B", options->fileB, "Second slot file ('-': standard input)")->required();
+    command->add_flag("--json", options->json, "Write the differences as JSON, for scripts");
     command->callback([options, &run] { run = [options] { return runDiff(*options); }; });
 }
 } // namespace commands

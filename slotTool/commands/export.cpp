@@ -26,7 +26,7 @@ void setupExport(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<ExportOptions>();
     CLI::App* command = app.add_subcommand("export", "Write the slot as JSON");
-    command->add_option("FILE", options->file, "Slot file")->required();
+    command->add_option("FILE", options->file, "Slot file ('-': standard input)")->required();
     command->add_option("-o,--output", options->output, "JSON file to write ('-': standard output)")
         ->default_str("-");
     command->callback([options, &run] { run = [options] { return runExport(*options); }; });

@@ -22,7 +22,7 @@ struct ImportOptions
 
 int runImport(const ImportOptions& options, const ProgramOptions& program)
 {
-    return slotCommands::importJson(options.input, slotTarget(options.output), program.backups(),
+    return slotCommands::importJson(options.input, options.output, program.backups(),
                                     program.messages(), options.force);
 }
 } // namespace
@@ -33,7 +33,8 @@ void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program)
     CLI::App* command = app.add_subcommand("import", "Write a slot file from JSON");
     command->add_option("JSON", options->input, "JSON file to read ('-': standard input)")
         ->required();
-    command->add_option("-o,--output", options->output, "Slot file to write")->required();
+    command->add_option("-o,--output", options->output, "Slot file to write ('-': standard output)")
+        ->required();
     command->add_flag(
         "--force", options->force,
         "Write values the game does not use (the game's ranges are checked otherwise)");

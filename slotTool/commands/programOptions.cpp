@@ -50,15 +50,14 @@ void addProgramOptions(CLI::App& command, ProgramOptions& program)
                      "Write no notes and no lines naming backups (errors are still written)");
 }
 
-// '-' stands for the standard output only where JSON is written: a slot never
-// goes there, and writing a file named '-' instead would surprise; './-' names
-// such a file.
-const std::string& slotTarget(const std::string& path)
+// Backups belong to a slot file by its path, which the standard streams lack;
+// taking '-' for a file of that name instead would surprise, so './-' names one.
+const std::string& slotFileNamed(const std::string& path)
 {
     if (path == "-")
     {
-        throw UsageError("'-' cannot name the slot file to write: a slot is not written to the "
-                         "standard output (to write a file named '-', give './-')");
+        throw UsageError("'-' names no slot file: backups belong to a slot file by its path, "
+                         "which the standard streams have not (give ./- for a file named '-')");
     }
     return path;
 }

@@ -1,6 +1,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "slotTool/toolErrors.h"
 
 #include <CLI/CLI.hpp>
 
@@ -20,7 +21,12 @@ struct RestoreOptions
 
 int runRestore(const RestoreOptions& options, const ProgramOptions& program)
 {
-    return slotCommands::restore(slotTarget(options.file), options.backup, program.backups(),
+    if (options.backup == "-")
+    {
+        throw UsageError("'-' names no backup: give a backup's name as 'backups' lists it, or a "
+                         "path (./- for a file named '-')");
+    }
+    return slotCommands::restore(slotFileNamed(options.file), options.backup, program.backups(),
                                  program.messages());
 }
 } // namespace

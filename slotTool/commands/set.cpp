@@ -24,7 +24,6 @@ struct SetOptions
 
 int runSet(const SetOptions& options, const ProgramOptions& program)
 {
-    slotTarget(options.output.empty() ? options.file : options.output);
     return slotCommands::set(options.file, options.assignments, options.output, program.backups(),
                              program.messages(), options.force);
 }
@@ -34,13 +33,17 @@ void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<SetOptions>();
     CLI::App* command = app.add_subcommand("set", "Change members of a slot (key=value ...)");
-    command->add_option("FILE", options->file, "Slot file")->required();
+    command
+        ->add_option("FILE", options->file,
+                     "Slot file ('-': standard input, the slot then going to the standard "
+                     "output unless -o is given)")
+        ->required();
     command
         ->add_option("ASSIGNMENTS", options->assignments,
                      "key=value, key being a member name or bagBonuses[INDEX]")
         ->required();
     command->add_option("-o,--output", options->output,
-                        "Slot file to write instead of changing FILE");
+                        "Slot file to write instead of changing FILE ('-': standard output)");
     command->add_flag(
         "--force", options->force,
         "Write values the game does not use (the game's ranges are checked otherwise)");

@@ -14,13 +14,14 @@ namespace
 struct ShowOptions
 {
     std::string file;
+    bool json = false;
 };
 
 int runShow(const ShowOptions& options)
 {
     MemberLabels labels;
     labels.load(defaultLabelFolders());
-    return slotCommands::show(options.file, labels, std::cout);
+    return slotCommands::show(options.file, labels, options.json, std::cout);
 }
 } // namespace
 
@@ -28,7 +29,8 @@ void setupShow(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* command = app.add_subcommand("show", "Show the slot as a table of labels and values");
-    command->add_option("FILE", options->file, "Slot file")->required();
+    command->add_option("FILE", options->file, "Slot file ('-': standard input)")->required();
+    command->add_flag("--json", options->json, "Write the table as JSON, for scripts");
     command->callback([options, &run] { run = [options] { return runShow(*options); }; });
 }
 } // namespace commands

@@ -56,11 +56,13 @@ TEST(SlotToolProgram, ShowUsesThePageLabelsWhenFoundAndMemberNamesOtherwise)
 {
     const ProgramRun labelled = runSlotTool({"show", InProgress}, "", SAVES_EDITOR_SOURCE_DIR);
     EXPECT_EQ(labelled.status, 0);
-    EXPECT_TRUE(contains(labelled.out, "Skill level        2\n")) << labelled.out;
-    EXPECT_TRUE(contains(labelled.out, "Laser racket       3\n"));
-    EXPECT_TRUE(contains(labelled.out, "Score and coins    \"Score: 48210 - Coins: 375\"\n"));
-    // The editor has no row for it, so it keeps its name.
-    EXPECT_TRUE(contains(labelled.out, "leadingValue       1\n"));
+    EXPECT_TRUE(contains(labelled.out, "Skill level (skillLevel)              2\n"))
+        << labelled.out;
+    EXPECT_TRUE(contains(labelled.out, "Laser racket (bagBonuses[5])          3\n"));
+    EXPECT_TRUE(contains(labelled.out,
+                         "Score and coins (scoreAndCoinsInfos)  \"Score: 48210 - Coins: 375\"\n"));
+    // The editor has no row for it, so it keeps its name alone.
+    EXPECT_TRUE(contains(labelled.out, "leadingValue                          1\n"));
 
     const TempFolder elsewhere;
     const ProgramRun bare = runSlotTool({"show", InProgress}, "", elsewhere.path());

@@ -3,6 +3,8 @@
 # calls replaced by stubs that show what was asked for.
 set -uo pipefail
 source_file="$1"
+program="$2"
+sample="$3"
 failures=0
 
 _init_completion()
@@ -46,7 +48,28 @@ expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
 expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.save -
 expect "--help --backups -q --quiet" velmorra-slot diff -
 expect "<files:-d>" velmorra-slot --backups ""
-expect "<files:save>" velmorra-slot restore a.save ""
+expect "<files:save>" velmorra-slot restore ""
+
+# After "restore FILE": the names of FILE's backups, as the program lists them.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_DATA_HOME="$scratch/data"
+cp "$sample" "$scratch/slot.save"
+for level in 0 1; do
+    "$program" -q --backups "$scratch/kept" set "$scratch/slot.save" "skillLevel=$level" || exit 1
+done
+names=()
+while IFS= read -r line; do names+=("${line##*/}"); done \
+    < <("$program" backups --backups "$scratch/kept" "$scratch/slot.save")
+if [ "${#names[@]}" -ne 2 ] || [[ ${names[0]} != *.save ]]; then
+    echo "FAILED: two backups were expected, 'backups' lists: ${names[*]}"
+    failures=$((failures + 1))
+fi
+expect "${names[*]}" "$program" --backups "$scratch/kept" restore "$scratch/slot.save" ""
+expect "${names[*]}" "$program" restore "$scratch/slot.save" --backups "$scratch/kept" ""
+expect "${names[0]}" "$program" restore --backups="$scratch/kept" "$scratch/slot.save" "${names[0]}"
+expect "" "$program" restore --backups "$scratch/kept" "$scratch/slot.save" "${names[0]}" ""
+expect "" "$program" restore "$scratch/slot.save" ""
 
 [ "$failures" -eq 0 ] && echo "bash completion: all cases complete as expected"
 exit "$failures"

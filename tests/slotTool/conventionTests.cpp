@@ -42,10 +42,14 @@ struct Case
     std::vector<std::string> messages;
     // Further checks of the run, in the case's folder.
     std::function<void(const ProgramRun&, const std::filesystem::path&)> check = nullptr;
+    // Run in the case's folder before the program.
+    std::function<void(const std::filesystem::path&)> prepare = nullptr;
 };
 
 // Runs each case in a fresh folder holding "slot.save" (a copy of
-// gameInProgress.save), with the page labels found through SAVES_EDITOR_SOURCE_DIR.
+// gameInProgress.save) and data/savesEditor/, a link to the page texts, so
+// that members have their labels. "SLOT", "OTHER" and "NEW" in the arguments
+// stand for slot.save, other.save and the sample newGame.save.
 void runCases(const std::vector<Case>& cases)
 {
     for (const Case& test : cases)
@@ -53,6 +57,14 @@ void runCases(const std::vector<Case>& cases)
         SCOPED_TRACE(test.name);
         const TempFolder folder;
         std::filesystem::copy_file(InProgress, folder / "slot.save");
+        std::filesystem::create_directory(folder / "data");
+        std::filesystem::create_directory_symlink(std::filesystem::path(SAVES_EDITOR_SOURCE_DIR) /
+                                                      "data" / "savesEditor",
+                                                  folder / "data" / "savesEditor");
+        if (test.prepare)
+        {
+            test.prepare(folder.path());
+        }
         std::vector<std::string> arguments = test.arguments;
         for (std::string& argument : arguments)
         {
@@ -63,6 +75,10 @@ void runCases(const std::vector<Case>& cases)
             else if (argument == "OTHER")
             {
                 argument = (folder / "other.save").string();
+            }
+            else if (argument == "NEW")
+            {
+                argument = NewGame;
             }
         }
         const ProgramRun run = runSlotTool(arguments, test.input, folder.path());
@@ -76,7 +92,7 @@ void runCases(const std::vector<Case>& cases)
             EXPECT_TRUE(contains(run.err, message)) << "missing: " << message << "\n" << run.err;
         }
         // Every line on the standard error is the program's, and a failure is one line.
-        if (test.status >= 2)
+        if (test.status >= 2 && !test.messages.empty())
         {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
@@ -88,6 +104,8 @@ void runCases(const std::vector<Case>& cases)
             start = run.err.find('\n', start);
             start = start == std::string::npos ? run.err.size() : start + 1;
         }
+        // '-' is a stream or refused, never a file of that name.
+        EXPECT_FALSE(std::filesystem::exists(folder / "-"));
         if (test.check)
         {
             test.check(run, folder.path());
@@ -259,6 +277,288 @@ TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
          3,
          {"velmorra-slot: set: warning: 'skillLevel'"},
          nothingWritten},
+    });
+}
+
+// The standard output holds a slot whose export has `expected`; the slot in
+// the folder is unchanged and no backup was named.
+std::function<void(const ProgramRun&, const std::filesystem::path&)>
+slotOnOutput(const std::string& expected)
+{
+    return [expected](const ProgramRun& run, const std::filesystem::path& folder)
+    {
+        writeFile(folder / "written.save", run.out);
+        const ProgramRun exported = runSlotTool({"export", (folder / "written.save").string()});
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_TRUE(contains(exported.out, expected)) << exported.out;
+        EXPECT_EQ(fileBytes(folder / "slot.save"), fileBytes(InProgress));
+    };
+}
+
+std::function<void(const ProgramRun&, const std::filesystem::path&)>
+outputIs(const std::string& expected)
+{
+    return [expected](const ProgramRun& run, const std::filesystem::path&)
+    { EXPECT_EQ(run.out, expected); };
+}
+
+std::function<void(const ProgramRun&, const std::filesystem::path&)>
+outputHas(const std::vector<std::string>& expected)
+{
+    return [expected](const ProgramRun& run, const std::filesystem::path&)
+    {
+        for (const std::string& part : expected)
+        {
+            EXPECT_TRUE(contains(run.out, part)) << "missing: " << part << "\n" << run.out;
+        }
+    };
+}
+
+// The standard output parses as JSON, which `check` looks into.
+std::function<void(const ProgramRun&, const std::filesystem::path&)>
+jsonOutput(const std::function<void(const Json&)>& check)
+{
+    return [check](const ProgramRun& run, const std::filesystem::path&)
+    {
+        Json document;
+        try
+        {
+            document = Json::parse(run.out);
+        }
+        catch (const Json::exception& error)
+        {
+            ADD_FAILURE() << "not JSON: " << error.what() << "\n" << run.out;
+            return;
+        }
+        check(document);
+    };
+}
+
+TEST(SlotToolConventions, DashIsTheStandardInputOrOutputWhereverASlotOrJsonGoes)
+{
+    const std::string slot = fileBytes(InProgress);
+    const std::string json = runSlotTool({"export", InProgress}).out;
+    const std::string onlyOnce = "velmorra-slot: ";
+    runCases({
+        {"show -", {"show", "-"}, slot, 0, {}, outputHas({"Coins (objectValue3)", "375\n"})},
+        {"show - of what is not a slot",
+         {"show", "-"},
+         json,
+         3,
+         {"velmorra-slot: show: standard input is not a valid slot: "}},
+        {"show - of more than a slot can be",
+         {"show", "-"},
+         slot + std::string(20000, '\0'),
+         3,
+         {"velmorra-slot: show: standard input is not a valid slot: longer than the largest slot"}},
+        {"export -", {"export", "-"}, slot, 0, {}, outputIs(json)},
+        {"export - -o -", {"export", "-", "-o", "-"}, slot, 0, {}, outputIs(json)},
+        {"check - among files",
+         {"check", "SLOT", "-"},
+         slot.substr(0, 50),
+         1,
+         {},
+         outputHas({"slot.save: ok\n", "-: save data truncated while reading"})},
+        {"check - - reads the standard input twice",
+         {"check", "-", "SLOT", "-"},
+         slot,
+         2,
+         {"velmorra-slot: check: '-' is given more than once"}},
+        {"diff - FILE",
+         {"diff", "-", "NEW"},
+         slot,
+         1,
+         {},
+         outputHas({"Skill level (skillLevel): 2 -> 1\n"})},
+        {"diff FILE -",
+         {"diff", "NEW", "-"},
+         slot,
+         1,
+         {},
+         outputHas({"Skill level (skillLevel): 1 -> 2\n"})},
+        {"diff - -", {"diff", "-", "-"}, slot, 2, {"velmorra-slot: diff: A and B are both '-'"}},
+        {"import - -o - writes the slot to the standard output, no backup",
+         {"import", "-", "-o", "-"},
+         json,
+         0,
+         {},
+         outputIs(slot)},
+        {"import FILE -o -",
+         {"import", "in.json", "-o", "-"},
+         "",
+         0,
+         {},
+         outputIs(slot),
+         [&json](const std::filesystem::path& folder) { writeFile(folder / "in.json", json); }},
+        {"set FILE -o -",
+         {"set", "SLOT", "skillLevel=1", "-o", "-"},
+         "",
+         0,
+         {},
+         slotOnOutput("\"skillLevel\": 1,")},
+        {"set - filters the standard input to the standard output",
+         {"set", "-", "skillLevel=0"},
+         slot,
+         0,
+         {},
+         slotOnOutput("\"skillLevel\": 0,")},
+        {"set - -o FILE",
+         {"set", "-", "skillLevel=0", "-o", "OTHER"},
+         slot,
+         0,
+         {},
+         exports("other.save", "\"skillLevel\": 0,")},
+        {"restore - has no path to find backups by",
+         {"restore", "-"},
+         slot,
+         2,
+         {"velmorra-slot: restore: '-' names no slot file"},
+         nothingWritten},
+        {"restore FILE - names no backup",
+         {"restore", "SLOT", "-"},
+         slot,
+         2,
+         {"velmorra-slot: restore: '-' names no backup"},
+         nothingWritten},
+        {"backups -", {"backups", "-"}, "", 2, {"velmorra-slot: backups: '-' names no slot file"}},
+    });
+}
+
+TEST(SlotToolConventions, ATerminalIsNeitherReadNorWrittenAsASlot)
+{
+    const ProgramRun in = runSlotToolOnTerminal(TerminalStream::Input, {"show", "-"});
+    EXPECT_EQ(in.status, 2);
+    EXPECT_TRUE(contains(in.err, "velmorra-slot: show: the standard input is a terminal"))
+        << in.err;
+
+    const ProgramRun out = runSlotToolOnTerminal(TerminalStream::Output, {"import", "-", "-o", "-"},
+                                                 runSlotTool({"export", InProgress}).out);
+    EXPECT_EQ(out.status, 2);
+    EXPECT_TRUE(contains(out.err, "velmorra-slot: import: the standard output is a terminal"))
+        << out.err;
+
+    // JSON is text: it is read from a terminal as from any stream (the terminal
+    // here ends at once, so the document is empty).
+    const ProgramRun json = runSlotToolOnTerminal(TerminalStream::Output, {"export", InProgress});
+    EXPECT_EQ(json.status, 0) << json.err;
+}
+
+TEST(SlotToolConventions, ShowAndDiffNameMembersByLabelAndKeyAndSpeakJson)
+{
+    const std::string slot = fileBytes(InProgress);
+    runCases({
+        {"show: label and key, the key alone without a label",
+         {"show", "SLOT"},
+         "",
+         0,
+         {},
+         outputHas({"\nSkill level (skillLevel)              2\n",
+                    "Laser racket (bagBonuses[5])          3\n",
+                    "leadingValue                          1\n"})},
+        {"diff: label and key",
+         {"diff", "NEW", "SLOT"},
+         "",
+         1,
+         {},
+         outputHas({"Coins (objectValue3): 0 -> 375\n", "Laser racket (bagBonuses[5]): 0 -> 3\n"})},
+        {"show --json",
+         {"show", "--json", "SLOT"},
+         "",
+         0,
+         {},
+         jsonOutput(
+             [](const Json& document)
+             {
+                 const Json& members = document.at("members");
+                 ASSERT_EQ(members.size(), 18u);
+                 EXPECT_EQ(members[0],
+                           Json({{"key", "leadingValue"}, {"label", nullptr}, {"value", 1}}));
+                 EXPECT_EQ(members[3],
+                           Json({{"key", "objectValue3"}, {"label", "Coins"}, {"value", 375}}));
+                 EXPECT_EQ(members[4].at("value"), 1.75);
+                 EXPECT_EQ(members[17].at("value"), "Score: 48210 - Coins: 375");
+             })},
+        {"diff --json, a counter one slot lacks as null",
+         {"diff", "--json", "-", "SLOT"},
+         runSlotTool({"import", "-", "-o", "-"},
+                     changedExport(InProgress, [](Json& d) { d["bagBonuses"].erase(5); }))
+             .out,
+         1,
+         {},
+         jsonOutput(
+             [](const Json& document)
+             {
+                 EXPECT_EQ(document.at("a"), "-");
+                 EXPECT_TRUE(contains(document.at("b").get<std::string>(), "slot.save"));
+                 EXPECT_EQ(document.at("differences"), Json::array({{{"key", "bagBonuses[5]"},
+                                                                     {"label", "Laser racket"},
+                                                                     {"a", nullptr},
+                                                                     {"b", 3}}}));
+             })},
+        {"diff --json of equal slots",
+         {"diff", "--json", "SLOT", "-"},
+         slot,
+         0,
+         {},
+         jsonOutput([](const Json& document)
+                    { EXPECT_EQ(document.at("differences"), Json::array()); })},
+        {"check --json: each result, a name that is not UTF-8 made valid",
+         {"check", "--json", "SLOT", "-", "\xFF.save"},
+         "not a slot",
+         3,
+         {},
+         jsonOutput(
+             [](const Json& document)
+             {
+                 ASSERT_EQ(document.size(), 3u);
+                 EXPECT_EQ(document[0].at("result"), "ok");
+                 EXPECT_EQ(document[0].at("reason"), nullptr);
+                 EXPECT_EQ(document[1].at("file"), "-");
+                 EXPECT_EQ(document[1].at("result"), "invalid");
+                 EXPECT_TRUE(document[1].at("reason").is_string());
+                 EXPECT_EQ(document[2].at("file"), "\xEF\xBF\xBD.save");
+                 EXPECT_EQ(document[2].at("result"), "unreadable");
+             })},
+        {"backups --json",
+         {"backups", "--json", "--backups", "kept", "SLOT"},
+         "",
+         0,
+         {},
+         jsonOutput(
+             [](const Json& document)
+             {
+                 EXPECT_TRUE(contains(document.at("slot").get<std::string>(), "slot.save"));
+                 EXPECT_TRUE(contains(document.at("folder").get<std::string>(), "kept"));
+                 const Json& backups = document.at("backups");
+                 ASSERT_EQ(backups.size(), 2u);
+                 for (const Json& backup : backups)
+                 {
+                     EXPECT_EQ(backup.at("name"),
+                               std::filesystem::path(backup.at("path").get<std::string>())
+                                   .filename()
+                                   .string());
+                     EXPECT_EQ(backup.at("folderKnown"), true);
+                     EXPECT_TRUE(contains(backup.at("name").get<std::string>(),
+                                          backup.at("time").get<std::string>()));
+                 }
+             }),
+         [](const std::filesystem::path& folder)
+         {
+             for (const char* level : {"skillLevel=0", "skillLevel=1"})
+             {
+                 ASSERT_EQ(
+                     runSlotTool({"set", "-q", "--backups", "kept", "slot.save", level}, "", folder)
+                         .status,
+                     0);
+             }
+         }},
+        {"backups --json without backups: an empty list, the note as before",
+         {"backups", "--json", "SLOT"},
+         "",
+         0,
+         {"velmorra-slot: backups: no backup of"},
+         jsonOutput([](const Json& document)
+                    { EXPECT_EQ(document.at("backups"), Json::array()); })},
     });
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -42,10 +43,32 @@ namespace
 {
 constexpr unsigned DefaultTimeLimitSeconds = 300;
 
+// The pseudo-terminal's other end, kept open by the test while the program runs.
+struct Terminal
+{
+    int primary = -1;
+    std::string secondaryName;
+};
+
+Terminal openTerminal()
+{
+    Terminal terminal;
+    terminal.primary = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const char* name = terminal.primary < 0 ? nullptr : ::ptsname(terminal.primary);
+    if (name == nullptr || ::grantpt(terminal.primary) != 0 || ::unlockpt(terminal.primary) != 0)
+    {
+        throw std::runtime_error("cannot open a pseudo-terminal");
+    }
+    terminal.secondaryName = name;
+    return terminal;
+}
+
 ProgramRun runWithin(unsigned seconds, const std::vector<std::string>& arguments,
                      const std::string& input, const std::filesystem::path& folder,
-                     const std::vector<std::string>& environment)
+                     const std::vector<std::string>& environment,
+                     const std::optional<TerminalStream>& onTerminal = std::nullopt)
 {
+    const Terminal terminal = onTerminal ? openTerminal() : Terminal();
     const std::filesystem::path program = SLOT_TOOL_PROGRAM;
     const std::string defaultDataHome = "XDG_DATA_HOME=" + scratchDataHome().string();
     // Files rather than pipes: nothing can block however much either side writes.
@@ -71,8 +94,12 @@ ProgramRun runWithin(unsigned seconds, const std::vector<std::string>& arguments
     }
     if (child == 0)
     {
-        const int in = ::open((streams / "in").c_str(), O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const bool terminalIn = onTerminal == TerminalStream::Input;
+        const bool terminalOut = onTerminal == TerminalStream::Output;
+        const int in = terminalIn ? ::open(terminal.secondaryName.c_str(), O_RDONLY | O_NOCTTY)
+                                  : ::open((streams / "in").c_str(), O_RDONLY);
+        const int out = terminalOut ? ::open(terminal.secondaryName.c_str(), O_WRONLY | O_NOCTTY)
+                                    : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
             ::dup2(err, 2) < 0)
@@ -104,12 +131,16 @@ ProgramRun runWithin(unsigned seconds, const std::vector<std::string>& arguments
             throw std::runtime_error("cannot wait for " + program.string());
         }
     }
+    if (terminal.primary >= 0)
+    {
+        ::close(terminal.primary);
+    }
     ProgramRun run;
     run.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
     run.timedOut = WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGALRM;
     // Linux gives ru_maxrss in kibibytes.
     run.peakMemoryKiB = usage.ru_maxrss;
-    run.out = fileBytes(outPath);
+    run.out = onTerminal == TerminalStream::Output ? std::string() : fileBytes(outPath);
     run.err = fileBytes(errPath);
     return run;
 }
@@ -120,6 +151,12 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
                        const std::vector<std::string>& environment)
 {
     return runWithin(DefaultTimeLimitSeconds, arguments, input, folder, environment);
+}
+
+ProgramRun runSlotToolOnTerminal(TerminalStream terminal, const std::vector<std::string>& arguments,
+                                 const std::string& input)
+{
+    return runWithin(DefaultTimeLimitSeconds, arguments, input, {}, {}, terminal);
 }
 
 ProgramRun runSlotToolWithin(unsigned seconds, const std::vector<std::string>& arguments,

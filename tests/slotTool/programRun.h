@@ -33,6 +33,16 @@ ProgramRun runSlotTool(const std::vector<std::string>& arguments, const std::str
                        const std::filesystem::path& folder = {},
                        const std::vector<std::string>& environment = {});
 
+// The same with a pseudo-terminal as the program's standard input or its
+// standard output (what it writes there is not kept), the other stream as above.
+enum class TerminalStream
+{
+    Input,
+    Output,
+};
+ProgramRun runSlotToolOnTerminal(TerminalStream terminal, const std::vector<std::string>& arguments,
+                                 const std::string& input = "");
+
 // The same, killed after `seconds`: for cases where waiting at all is the fault.
 ProgramRun runSlotToolWithin(unsigned seconds, const std::vector<std::string>& arguments,
                              const std::string& input = "",

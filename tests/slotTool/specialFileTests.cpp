@@ -229,33 +229,4 @@ TEST(SlotToolSpecialFiles, ExportIntoADeviceWritesIntoItOrRefusesButNeverReplace
         EXPECT_EQ(typeOf(test.target), test.type);
     }
 }
-
-// '-' names the standard output only for export; where a slot is written it is
-// a usage error, and no file named '-' appears.
-TEST(SlotToolSpecialFiles, DashIsRefusedWhereASlotIsWritten)
-{
-    const TempFolder folder;
-    const std::string json = folder.file("slot.json");
-    writeFile(json, runSlotTool({"export", NewGame}).out);
-    const std::vector<std::vector<std::string>> commands = {
-        {"import", json, "-o", "-"},
-        {"set", NewGame, "skillLevel=1", "-o", "-"},
-        {"set", "-", "skillLevel=1"},
-        {"restore", "-", NewGame},
-    };
-    for (const auto& arguments : commands)
-    {
-        SCOPED_TRACE(::testing::PrintToString(arguments));
-        const ProgramRun run = runSlotToolWithin(TimeLimitSeconds, arguments, json, folder.path(),
-                                                 {"XDG_DATA_HOME=" + folder.file("data")});
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(contains(run.err, "'-'")) << run.err;
-        EXPECT_FALSE(std::filesystem::exists(folder / "-"));
-    }
-    const ProgramRun exported = runSlotTool({"export", NewGame, "-o", "-"}, "", folder.path());
-    EXPECT_EQ(exported.status, 0);
-    EXPECT_EQ(exported.out, runSlotTool({"export", NewGame}).out);
-    EXPECT_FALSE(std::filesystem::exists(folder / "-"));
-}
 } // namespace
