@@ -17,7 +17,7 @@ done
 mkdir "$work/elsewhere"
 output="$(cd "$work/elsewhere" && "$work/prefix/bin/velmorra-slot" show "$sample")" ||
     fail "the installed velmorra-slot show failed"
-echo "$output" | grep -q '^Ball speed  ' || fail "the installed program shows no labels: $output"
+echo "$output" | grep -q '^Ball speed (objectValue4)  ' || fail "the installed program shows no labels: $output"
 
 [ "$failures" -eq 0 ] && echo "install: program, man page and completion in place; labels found"
 exit "$failures"
