@@ -46,7 +46,8 @@ expect "<files:save>" velmorra-slot set ""
 expect "skillLevel=" velmorra-slot set a.save skill
 expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
 expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.save -
-expect "--help --backups -q --quiet" velmorra-slot diff -
+expect "--help --backups -q --quiet --json" velmorra-slot diff -
+expect "--json" velmorra-slot backups --j
 expect "<files:-d>" velmorra-slot --backups ""
 expect "<files:save>" velmorra-slot restore ""
 
