@@ -1,5 +1,5 @@
 """What a screen reader learns of a field's verdict, read over AT-SPI from
-the running editor: a field that cannot be read has the "invalid entry" state,
+the running editor: a field is named by its label; a field that cannot be read has the "invalid entry" state,
 its words as accessible description and the theme's error icon; a value the
 game does not use has its words and the warning icon, never the invalid
 state; a field that reads again has none of these. The state change is also
@@ -48,17 +48,24 @@ def editor_application(process):
 
 
 def field_labelled(application, label_text):
-    """The field that follows its label on the page, as a screen reader pairs them."""
+    """The field named by its label: the label points to the field and the
+    field back to the label, the relations a screen reader names it by."""
     labels = pyatspi.findAllDescendants(
         application, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == label_text)
     if len(labels) != 1:
         failures.append("%d labels '%s'" % (len(labels), label_text))
         return None
     label = labels[0]
-    field = label.parent[label.getIndexInParent() + 1]
-    if field.getRole() != pyatspi.ROLE_TEXT:
-        failures.append("after the label '%s' comes a %s" % (label_text, field.getRoleName()))
+    targets = [relation.getTarget(0) for relation in label.getRelationSet()
+               if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR]
+    if len(targets) != 1 or targets[0].getRole() != pyatspi.ROLE_TEXT:
+        failures.append("the label '%s' labels %r" % (label_text, targets))
         return None
+    field = targets[0]
+    labelledBy = [relation.getTarget(0) for relation in field.getRelationSet()
+                  if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+    if labelledBy != [label]:
+        failures.append("the field of '%s' is labelled by %r" % (label_text, labelledBy))
     return field
 
 
