@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -61,4 +62,38 @@ private:
     wxString path;
     int id;
     std::function<void()> afterChoice;
+};
+
+// Answers a question as Escape does (GTK ends the dialog without a button,
+// which the toolkit returns as wxID_CANCEL), after checking that it can be
+// answered from the keyboard at all: each of its buttons has a mnemonic, and
+// Enter takes the safe answer (`safeDefault`: wxNO_DEFAULT or
+// wxCANCEL_DEFAULT).
+class AnswerWithEscape : public wxExpectModalBase<wxMessageDialog>
+{
+public:
+    explicit AnswerWithEscape(long safeDefault) : safeDefault(safeDefault) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        const long style = dialog->GetMessageDialogStyle();
+        EXPECT_EQ(style & (wxNO_DEFAULT | wxCANCEL_DEFAULT | wxYES_DEFAULT | wxOK_DEFAULT),
+                  safeDefault);
+        std::vector<wxString> labels = {dialog->GetYesLabel(), dialog->GetNoLabel()};
+        if ((style & wxCANCEL) != 0)
+        {
+            labels.push_back(dialog->GetCancelLabel());
+        }
+        for (const wxString& label : labels)
+        {
+            // GTK keeps the mnemonic in its own form, '_'.
+            EXPECT_TRUE(label.Find('&') != wxNOT_FOUND || label.Find('_') != wxNOT_FOUND)
+                << "no mnemonic on '" << label.utf8_str().data() << "'";
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    long safeDefault;
 };

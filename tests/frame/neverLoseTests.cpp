@@ -251,6 +251,15 @@ TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
                                   "since the editor loaded or saved it.\n");
     EXPECT_TRUE(backupsOf("gameInProgress.save").empty());
 
+    // Escape, from the keyboard: as "No".
+    mark = logMark();
+    wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
+                  AnswerWithEscape(wxNO_DEFAULT));
+    EXPECT_EQ(readBytes(sample), gameVersion);
+    EXPECT_EQ(logSince(mark), "The save to '" + sample.string() +
+                                  "' was cancelled: the file was changed by another program "
+                                  "since the editor loaded or saved it.\n");
+
     // "Yes": replaced, and the game's version kept as a backup.
     mark = logMark();
     wxTEST_DIALOG(choose(SaveGameSaveId), ExpectFilePath(toWide(sample.string())),
@@ -396,6 +405,9 @@ TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
     wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
     EXPECT_FALSE(closes);
     wxTEST_DIALOG(closes = frame->Close(), wxExpectModal<wxMessageDialog>(wxID_CANCEL));
+    EXPECT_FALSE(closes);
+    // Escape, from the keyboard, keeps it as well.
+    wxTEST_DIALOG(closes = frame->Close(), AnswerWithEscape(wxCANCEL_DEFAULT));
     EXPECT_FALSE(closes);
     EXPECT_FALSE(wxPendingDelete.Member(frame));
     EXPECT_EQ(text(object(3)), "999");
