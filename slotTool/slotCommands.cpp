@@ -33,20 +33,26 @@ std::string nameOf(const std::string& path)
 }
 
 // Reads a slot from the file `path`, or from the standard input for "-";
-// failures name where from.
+// the messages leave the name to the caller.
+void readSlotFrom(const std::string& path, GameSlotData& slot)
+{
+    if (path == "-")
+    {
+        slotIo::readSlotFromStandardInput(slot);
+    }
+    else
+    {
+        slotIo::readSlot(path, slot);
+    }
+}
+
+// The same, with failures that name where from.
 GameSlotData readSlotFile(const std::string& path)
 {
     GameSlotData slot;
     try
     {
-        if (path == "-")
-        {
-            slotIo::readSlotFromStandardInput(slot);
-        }
-        else
-        {
-            slotIo::readSlot(path, slot);
-        }
+        readSlotFrom(path, slot);
     }
     catch (const FileAccessError& error)
     {
@@ -398,14 +404,7 @@ int check(const std::vector<std::string>& files, bool json, std::ostream& out)
         const char* result = "ok";
         try
         {
-            if (file == "-")
-            {
-                slotIo::readSlotFromStandardInput(slot);
-            }
-            else
-            {
-                slotIo::readSlot(file, slot);
-            }
+            readSlotFrom(file, slot);
         }
         catch (const SlotFormatError& error)
         {

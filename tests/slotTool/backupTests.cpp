@@ -99,10 +99,13 @@ TEST_F(SlotToolBackups, KeepsTheTwentyNewestNewestFirst)
     const std::vector<std::string> backups = lines(run({"backups", slot.string()}).out);
     ASSERT_EQ(backups.size(), 20u);
     // The newest holds the state before the last set, the oldest kept one
-    // the state before the sixth.
-    const ProgramRun newest = run({"diff", backups.front(), slot.string()});
+    // the state before the sixth. Compared where no page texts are found,
+    // so that members are named by their keys alone.
+    const ProgramRun newest =
+        runSlotTool({"diff", backups.front(), slot.string()}, "", folder.path());
     EXPECT_EQ(newest.out, "objectValue3: 24 -> 25\n");
-    const ProgramRun oldest = run({"diff", backups.back(), slot.string()});
+    const ProgramRun oldest =
+        runSlotTool({"diff", backups.back(), slot.string()}, "", folder.path());
     EXPECT_EQ(oldest.out, "objectValue3: 5 -> 25\n");
 }
 

@@ -196,7 +196,8 @@ TEST(SlotToolProgram, DiffListsTheMembersThatDiffer)
                            "campaignInfos=Caf\xE9"})
                   .status,
               0);
-    const ProgramRun run = runSlotTool({"diff", NewGame, changed});
+    // Run where no page texts are found: members are named by their keys.
+    const ProgramRun run = runSlotTool({"diff", NewGame, changed}, "", folder.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "objectValue4: 1.0 -> -0.0\n"
                        "bagBonuses[4]: 0 -> 9\n"
@@ -212,7 +213,7 @@ TEST(SlotToolProgram, DiffListsTheMembersThatDiffer)
                     json.substr(0, start) + "\"bagBonuses\": [0, 0, 0, 0, 7" + json.substr(end))
             .status,
         0);
-    const ProgramRun counters = runSlotTool({"diff", fewer, NewGame});
+    const ProgramRun counters = runSlotTool({"diff", fewer, NewGame}, "", folder.path());
     EXPECT_EQ(counters.status, 1);
     EXPECT_EQ(counters.out, "bagBonuses[4]: 7 -> 0\nbagBonuses[5]: (absent) -> 0\n");
 }
@@ -288,7 +289,8 @@ TEST(SlotToolProgram, SetWritesInPlaceOrIntoAnotherFile)
     const std::filesystem::path other = folder / "other.save";
     ASSERT_EQ(runSlotTool({"set", slot.string(), "skillLevel=2", "-o", other.string()}).status, 0);
     EXPECT_EQ(fileBytes(slot), fileBytes(NewGame));
-    EXPECT_EQ(runSlotTool({"diff", slot.string(), other.string()}).out, "skillLevel: 1 -> 2\n");
+    EXPECT_EQ(runSlotTool({"diff", slot.string(), other.string()}, "", folder.path()).out,
+              "skillLevel: 1 -> 2\n");
 
     ASSERT_EQ(runSlotTool({"set", slot.string(), "skillLevel=2"}).status, 0);
     EXPECT_EQ(fileBytes(slot), fileBytes(other));
