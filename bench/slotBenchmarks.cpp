@@ -8,6 +8,7 @@
 #include "gameSave/gameSaving.h"
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/slotFileWriting.h"
+#include "slotFiles/slotReading.h"
 #include "tempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -52,10 +53,9 @@ void readSlotLibrary(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        // Opened as loadGameSlot opens it.
-        std::ifstream in(path, std::ios::in);
-        gameLoading::readDataFromFile(in, slot);
-        benchmark::DoNotOptimize(slot);
+        // Read as loadGameSlot reads it: one open, the bytes, the identity.
+        SlotFile read = readSlotFile(path);
+        benchmark::DoNotOptimize(read);
     }
     countBytes(state, std::filesystem::file_size(path));
 }

@@ -4,7 +4,8 @@
 
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
-#include "slotTool/slotJson.h"
+#include "slotJson/slotJson.h"
+#include "slotTool/slotIo.h"
 
 #include <benchmark/benchmark.h>
 #include <exception>
@@ -25,8 +26,7 @@ void exportSlot(benchmark::State& state)
         try
         {
             GameSlotData slot;
-            std::ifstream in(path, std::ios::in);
-            gameLoading::readDataFromFile(in, slot);
+            slotIo::readSlot(path, slot);
             const std::string text = slotJson::toJson(slot).dump(2) + "\n";
             bytes = text.size();
             benchmark::DoNotOptimize(text.data());

@@ -64,10 +64,11 @@ void MyFrame::loadSlotFromPath(const std::string& path)
     openSlot.change("Load game save",
                     [&](GameSlotData& slot)
                     {
-                        loaded = loadGameSlot(commandLog(), slot, path);
+                        FileIdentity read;
+                        loaded = loadGameSlot(commandLog(), slot, path, &read);
                         if (loaded)
                         {
-                            rememberFile(path);
+                            rememberFile(path, &read);
                         }
                         setWidgetsWithLoadedSlot();
                     });
@@ -85,9 +86,10 @@ void MyFrame::loadSlotAsStep(const std::string& path, const std::string& name)
     openSlot.change(name,
                     [&](GameSlotData& slot)
                     {
-                        if (loadGameSlot(commandLog(), slot, path))
+                        FileIdentity read;
+                        if (loadGameSlot(commandLog(), slot, path, &read))
                         {
-                            rememberFile(path);
+                            rememberFile(path, &read);
                         }
                         setWidgetsWithLoadedSlot();
                     });
@@ -143,9 +145,16 @@ std::filesystem::path MyFrame::restoreDialogFolder() const
     return own.empty() ? backups.folder() : own;
 }
 
-void MyFrame::rememberFile(const std::string& path)
+void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
 {
-    openSlot.cameFrom(path);
+    if (read != nullptr)
+    {
+        openSlot.cameFrom(path, *read);
+    }
+    else
+    {
+        openSlot.cameFrom(path);
+    }
     offeredReload = FileIdentity();
     watchOpenSlot();
     if (changedFileBar->IsShown())

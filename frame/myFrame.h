@@ -161,8 +161,9 @@ private:
     // changed on disk, keeping the replaced file as a backup, and naming the
     // fields whose edits are not in the file. True when the slot was written.
     bool saveSlotTo(const std::string& path);
-    // The slot of `path` is now the one the editor holds.
-    void rememberFile(const std::string& path);
+    // The slot of `path` is now the one the editor holds; `read`, after a
+    // load, is the identity of the bytes loaded (else the file is looked at).
+    void rememberFile(const std::string& path, const FileIdentity* read = nullptr);
     bool changedSinceKnown(const std::string& path);
     bool confirmReplacingChangedFile(const std::string& path);
     void reloadChangedFile(wxCommandEvent& event);

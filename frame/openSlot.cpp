@@ -364,3 +364,8 @@ void OpenSlot::cameFrom(const std::filesystem::path& path)
 {
     openedFile.remember(path, recordBytes());
 }
+
+void OpenSlot::cameFrom(const std::filesystem::path& path, const FileIdentity& read)
+{
+    openedFile.remember(path, recordBytes(), read);
+}

@@ -94,6 +94,8 @@ public:
 
     // The record is now what `path` holds: it was just loaded from or saved to it.
     void cameFrom(const std::filesystem::path& path);
+    // The same after a load, with the identity of the bytes that were read.
+    void cameFrom(const std::filesystem::path& path, const FileIdentity& read);
     const KnownSlotFile& file() const { return openedFile; }
     // Not const: a check on disk refreshes the identity when only the metadata moved.
     KnownSlotFile& file() { return openedFile; }

@@ -1,72 +1,58 @@
 #include "memoryFile.h"
 
+#include "support/fileBlocks.h"
+#include "support/fileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 MemoryFile::MemoryFile(const char* name) : descriptor(::memfd_create(name, MFD_CLOEXEC))
 {
-    if (descriptor < 0)
+    if (!descriptor.valid())
     {
         fuzzFailure(std::string("memfd_create: ") + std::strerror(errno));
     }
-    filePath = "/proc/self/fd/" + std::to_string(descriptor);
-}
-
-MemoryFile::~MemoryFile()
-{
-    ::close(descriptor);
+    filePath = "/proc/self/fd/" + std::to_string(descriptor.get());
 }
 
 void MemoryFile::assign(const std::uint8_t* data, std::size_t size)
 {
-    if (::ftruncate(descriptor, 0) != 0)
+    if (::ftruncate(descriptor.get(), 0) != 0)
     {
         fuzzFailure(std::string("ftruncate: ") + std::strerror(errno));
     }
-    std::size_t done = 0;
-    while (done < size)
+    if (const int error =
+            writeAllAt(descriptor.get(), reinterpret_cast<const char*>(data), size, 0))
     {
-        const ssize_t written =
-            ::pwrite(descriptor, data + done, size - done, static_cast<off_t>(done));
-        if (written < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (written <= 0)
-        {
-            fuzzFailure(std::string("pwrite: ") + std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(written);
+        fuzzFailure("writing the memory file: " + errnoText(error));
     }
 }
 
 std::string MemoryFile::content() const
 {
-    std::string bytes;
-    char chunk[4096];
-    off_t at = 0;
-    for (;;)
+    // A fresh open: its own offset, at the start.
+    const FileDescriptor file(::open(filePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid())
     {
-        const ssize_t got = ::pread(descriptor, chunk, sizeof chunk, at);
-        if (got < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (got < 0)
-        {
-            fuzzFailure(std::string("pread: ") + std::strerror(errno));
-        }
-        if (got == 0)
-        {
-            return bytes;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        at += got;
+        fuzzFailure("opening " + filePath + ": " + errnoText(errno));
     }
+    std::string bytes;
+    const int error = readToEnd(file.get(),
+                                [&](const char* data, std::size_t size)
+                                {
+                                    bytes.append(data, size);
+                                    return true;
+                                });
+    if (error != 0)
+    {
+        fuzzFailure("reading the memory file: " + errnoText(error));
+    }
+    return bytes;
 }
 
 void fuzzFailure(const std::string& what)

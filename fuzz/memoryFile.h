@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/fileDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,9 +14,6 @@ class MemoryFile
 public:
     // Aborts when the system cannot make the file: fuzzing without it is pointless.
     explicit MemoryFile(const char* name);
-    ~MemoryFile();
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
 
     // Replaces the whole content.
     void assign(const std::uint8_t* data, std::size_t size);
@@ -23,7 +22,7 @@ public:
     const std::string& path() const { return filePath; }
 
 private:
-    int descriptor = -1;
+    FileDescriptor descriptor;
     std::string filePath;
 };
 

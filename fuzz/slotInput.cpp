@@ -1,11 +1,8 @@
 #include "slotInput.h"
 
-#include "gameSave/gameLoading.h"
 #include "gameSave/slotFormat.h"
 #include "memoryFile.h"
-
-#include <fstream>
-#include <stdexcept>
+#include "slotFiles/slotReading.h"
 
 std::vector<std::uint8_t> withValidChecksum(const std::uint8_t* data, std::size_t size)
 {
@@ -28,11 +25,10 @@ bool readAsSlot(MemoryFile& file, const std::vector<std::uint8_t>& bytes, GameSl
     file.assign(bytes.data(), bytes.size());
     try
     {
-        std::ifstream in(file.path(), std::ios::in);
-        gameLoading::readDataFromFile(in, slot);
+        slot = readSlotFile(file.path()).record;
         return true;
     }
-    catch (const std::runtime_error&)
+    catch (const SlotReadError&)
     {
         return false;
     }

@@ -1,11 +1,11 @@
 // Any text given to velmorra-slot's import is either refused with a document
 // error or gives a record that the writer accepts, that reads back to itself
 // and whose own export imports to the same record.
-#include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "memoryFile.h"
+#include "slotFiles/slotReading.h"
+#include "slotJson/slotJson.h"
 #include "slotRecords.h"
-#include "slotTool/slotJson.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -31,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::ofstream out(file.path(), std::ios::out | std::ios::trunc);
             gameSaving::writeDataToFile(out, slot);
         }
-        GameSlotData back;
-        std::ifstream in(file.path(), std::ios::in);
-        gameLoading::readDataFromFile(in, back);
+        const GameSlotData back = readSlotFile(file.path()).record;
         if (const std::string differences = slotDifferences(slot, back); !differences.empty())
         {
             fuzzFailure("an imported slot read back as another record:" + differences);

@@ -6,8 +6,8 @@
 #include "gameSave/gameSaving.h"
 #include "memoryFile.h"
 #include "slotInput.h"
+#include "slotJson/slotJson.h"
 #include "slotRecords.h"
-#include "slotTool/slotJson.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,25 +1,26 @@
 // Feeds arbitrary bytes to the slot reader as a file. Whatever the bytes, the
-// reader either fills the record with a slot within the format's bounds whose
-// size matches the file, or throws std::runtime_error with a message and
-// leaves the record exactly as it was.
+// reader either gives a slot within the format's bounds whose size matches
+// the file, with the identity of exactly those bytes, or refuses them with a
+// reason; the bytes decoded from memory give the same answer, and a failed
+// decode leaves the record exactly as it was.
 #include "gameSave/gameLoading.h"
 #include "gameSave/slotFormat.h"
 #include "memoryFile.h"
+#include "slotFiles/slotReading.h"
 #include "slotRecords.h"
 
-#include <fstream>
 #include <stdexcept>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace
 {
-    static MemoryFile input("slotReaderInput");
-    input.assign(data, size);
-
-    std::ifstream in(input.path(), std::ios::in);
-    GameSlotData slot = markedSlot();
+// The bytes decoded from memory into a marked record: the reader's reason,
+// or "" when they are a slot (then in `slot`).
+std::string decodedInMemory(const std::string& bytes, GameSlotData& slot)
+{
+    slot = markedSlot();
     try
     {
-        gameLoading::readDataFromFile(in, slot);
+        gameLoading::readDataFromBytes(bytes, slot);
     }
     catch (const std::runtime_error& error)
     {
@@ -31,9 +32,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {
             fuzzFailure(std::string("a failed read changed the record: ") + error.what());
         }
+        return error.what();
+    }
+    return {};
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static MemoryFile input("slotReaderInput");
+    input.assign(data, size);
+    const std::string bytes(data, data + size);
+
+    GameSlotData inMemory;
+    const std::string memoryReason = decodedInMemory(bytes, inMemory);
+    SlotFile read;
+    try
+    {
+        read = readSlotFile(input.path());
+    }
+    catch (const SlotReadError& error)
+    {
+        if (error.kind() != SlotReadError::Kind::NotASlot || error.what() != memoryReason)
+        {
+            fuzzFailure(
+                "the file reader refused what memory " +
+                (memoryReason.empty() ? std::string("read") : "refused as '" + memoryReason + "'") +
+                ", saying '" + error.what() + "'");
+        }
         return 0;
     }
+    if (!memoryReason.empty())
+    {
+        fuzzFailure("the file reader read what memory refused as '" + memoryReason + "'");
+    }
+    if (!slotDifferences(inMemory, read.record).empty())
+    {
+        fuzzFailure("the file reader and memory gave other records");
+    }
+    if (read.identity.size != size || read.identity.checksum != checksumOf(bytes))
+    {
+        fuzzFailure("the identity of a read slot does not describe the bytes read");
+    }
 
+    const GameSlotData& slot = read.record;
     if (slot.bagBonuses.size() > slotFormat::MaxCounters ||
         slot.campaignInfos.size() > slotFormat::MaxTextBytes ||
         slot.scoreAndCoinsInfos.size() > slotFormat::MaxTextBytes)

@@ -3,9 +3,9 @@
 // loading then saving would silently alter a player's file.
 //
 // The input's checksum is made valid first (see withValidChecksum).
-#include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "memoryFile.h"
+#include "slotFiles/slotReading.h"
 #include "slotInput.h"
 #include "slotRecords.h"
 
@@ -41,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     " written, " + std::to_string(bytes.size()) + " read)");
     }
 
-    GameSlotData again;
-    std::ifstream in(output.path(), std::ios::in);
-    gameLoading::readDataFromFile(in, again);
+    const GameSlotData again = readSlotFile(output.path()).record;
     if (!slotDifferences(slot, again).empty())
     {
         fuzzFailure("reading the written slot gave another record");

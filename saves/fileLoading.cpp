@@ -3,24 +3,67 @@
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
 #include "saves/commandLog.h"
+#include "slotFiles/slotReading.h"
+#include "support/fileBlocks.h"
 #include "support/wideNarrow.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
+#include <utility>
 #include <wx/textctrl.h>
 
 namespace
 {
+void reportMissing(const CommandLog& log, const std::string& path)
+{
+    reportFailure(log, {"The file '", path, "' doesn't exist.\n"}, "loading found no file there");
+}
+
 void reportUnopenable(const CommandLog& log, const std::string& path, const std::string& reason)
 {
     reportFailure(log, {"Error: unable to open the game save file: '", path, "' \n"}, reason);
 }
+
+void reportUnread(const CommandLog& log, const std::string& path, const std::exception& error)
+{
+    reportFailure(log, {"Error: couldn't load game save with path '", path, "' , because: "}, error,
+                  " .\n");
+}
+
+// Puts a failure of the slot reader in the log's words: a folder counts as a
+// file whose bytes cannot be read, a FIFO, socket or device as one that
+// cannot be opened.
+void reportReadFailure(const CommandLog& log, const std::string& path, const SlotReadError& error)
+{
+    switch (error.kind())
+    {
+    case SlotReadError::Kind::Missing:
+        reportMissing(log, path);
+        return;
+    case SlotReadError::Kind::NotRegularFile:
+        if (error.error() == EISDIR)
+        {
+            reportUnread(log, path,
+                         std::runtime_error(gameLoading::readFailureText(0, errnoText(EISDIR))));
+            return;
+        }
+        reportUnopenable(log, path, error.what());
+        return;
+    case SlotReadError::Kind::CannotOpen:
+        reportUnopenable(log, path, errnoText(error.error()));
+        return;
+    case SlotReadError::Kind::CannotRead:
+    case SlotReadError::Kind::NotASlot:
+        reportUnread(log, path, error);
+        return;
+    }
+}
 } // namespace
 
-bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& path)
+bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& path,
+                  FileIdentity* identity)
 {
     // The throwing form of the query: a missing file is an answer, any other
     // failure (access, name too long) leaves this function as a filesystem error.
@@ -30,35 +73,33 @@ bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& 
                      : std::filesystem::status(path);
     if (!std::filesystem::exists(status))
     {
-        reportFailure(log, {"The file '", path, "' doesn't exist.\n"},
-                      "loading found no file there");
-        return false;
-    }
-    // Opening a FIFO would block until a writer comes, freezing the window, and a
-    // device like /dev/zero never ends: only files and folders are worth opening.
-    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))
-    {
-        reportUnopenable(log, path, "not a regular file (a device, FIFO or socket)");
+        reportMissing(log, path);
         return false;
     }
 
-    errno = 0;
-    std::ifstream in(path, std::ios::in);
-    if (in.fail())
+    SlotFile read;
+    try
     {
-        reportUnopenable(log, path, errno != 0 ? std::strerror(errno) : "the stream failed");
+        read = readSlotFile(path);
+    }
+    catch (const SlotReadError& error)
+    {
+        reportReadFailure(log, path, error);
         return false;
     }
     try
     {
-        gameLoading::readDataFromFile(in, slot);
+        slot = std::move(read.record);
+        if (identity != nullptr)
+        {
+            *identity = read.identity;
+        }
         log.window << toWide("Save file: '") << toWide(path) << toWide("' loaded with success !\n");
         return true;
     }
     catch (const std::exception& error)
     {
-        reportFailure(log, {"Error: couldn't load game save with path '", path, "' , because: "},
-                      error, " .\n");
+        reportUnread(log, path, error);
     }
     return false;
 }

@@ -1,8 +1,8 @@
 // velmorra-slot: the save slots of Velmorra from the command line.
 #include "slotFiles/fileSizeSignal.h"
+#include "slotJson/slotJson.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
-#include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
 #include "support/quoting.h"
 

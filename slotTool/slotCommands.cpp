@@ -5,11 +5,11 @@
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
+#include "slotJson/slotJson.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/programName.h"
 #include "slotTool/slotIo.h"
-#include "slotTool/slotJson.h"
 #include "slotTool/toolErrors.h"
 #include "support/quoting.h"
 

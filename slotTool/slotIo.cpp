@@ -2,12 +2,14 @@
 
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
+#include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
 #include "slotFiles/atomicFile.h"
 #include "slotFiles/backedUpWriting.h"
 #include "slotFiles/saveErrors.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
+#include "slotFiles/slotReading.h"
 #include "slotTool/toolErrors.h"
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
@@ -16,9 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,62 +29,6 @@ namespace
 std::string systemReason()
 {
     return errnoText(errno);
-}
-
-// Why a file of this type is not read or replaced, for messages that name it.
-std::string notRegularReason(mode_t mode)
-{
-    if (S_ISDIR(mode))
-    {
-        return "is a directory";
-    }
-    const char* kind = S_ISFIFO(mode)   ? "a FIFO"
-                       : S_ISSOCK(mode) ? "a socket"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                                        : "a special file";
-    return std::string("is ") + kind + ", not a regular file";
-}
-
-// A file that is there but is not a regular file.
-class NotRegularFileError : public FileAccessError
-{
-public:
-    explicit NotRegularFileError(mode_t mode) : FileAccessError(notRegularReason(mode)) {}
-};
-
-// Opens `path` for reading, provided it is a regular file. A FIFO would make
-// the open wait for a writer (and a device may never end): a look first
-// refuses them without opening, and also names a socket, which no open
-// reaches; the open itself does not wait (O_NONBLOCK), and the type is checked
-// again on the open descriptor, so a file swapped for a FIFO in between is
-// refused too. Throws NotRegularFileError, or FileAccessError when it cannot
-// be opened, with the reason, without the path.
-FileDescriptor openRegularFile(const std::string& path)
-{
-    struct stat seen = {};
-    if (::stat(path.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
-    {
-        throw NotRegularFileError(seen.st_mode);
-    }
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat opened = {};
-    if (!file.valid() || ::fstat(file.get(), &opened) != 0)
-    {
-        throw FileAccessError("cannot open: " + systemReason());
-    }
-    if (!S_ISREG(opened.st_mode))
-    {
-        throw NotRegularFileError(opened.st_mode);
-    }
-    // Reading a regular file never waits anyway; the flag goes so that the
-    // descriptor behaves as an ordinary one.
-    const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    {
-        throw FileAccessError("cannot open: " + systemReason());
-    }
-    return file;
 }
 
 // Appends at most `maxBytes` + 1 bytes of `in` to `text`: one more than allowed
@@ -131,28 +75,12 @@ void writeIntoStream(const std::string& path, mode_t mode, const std::string& te
     }
 }
 
-// Decodes the bytes of a slot. The reader takes a file stream, so the bytes go
-// into an anonymous memory file, opened through /proc: no name in any folder.
+// Decodes the bytes of a slot read whole.
 void decodeSlotBytes(const std::string& bytes, GameSlotData& slot)
 {
-    FileDescriptor memory(::memfd_create("velmorra-slot-input", MFD_CLOEXEC));
-    if (!memory.valid())
-    {
-        throw FileAccessError("cannot hold the slot read: " + systemReason());
-    }
-    const int failure = writeAll(memory.get(), bytes);
-    if (failure != 0)
-    {
-        throw FileAccessError("cannot hold the slot read: " + errnoText(failure));
-    }
-    std::ifstream in("/proc/self/fd/" + std::to_string(memory.get()), std::ios::in);
-    if (!in)
-    {
-        throw FileAccessError("cannot hold the slot read: " + systemReason());
-    }
     try
     {
-        gameLoading::readDataFromFile(in, slot);
+        gameLoading::readDataFromBytes(bytes, slot);
     }
     catch (const std::runtime_error& error)
     {
@@ -205,26 +133,17 @@ void writeSlotToStandardOutput(const GameSlotData& slot)
 
 void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {
-    const FileDescriptor file = openRegularFile(path.string());
-    // The slot reader takes a file stream. Opened through /proc/self/fd it is
-    // the very file checked above, whatever the name points to by now; only
-    // where /proc is missing is the name opened again.
-    std::ifstream in("/proc/self/fd/" + std::to_string(file.get()), std::ios::in);
-    if (!in.is_open())
-    {
-        in.open(path, std::ios::in);
-    }
-    if (!in)
-    {
-        throw FileAccessError("cannot open: " + systemReason());
-    }
     try
     {
-        gameLoading::readDataFromFile(in, slot);
+        slot = readSlotFile(path).record;
     }
-    catch (const std::runtime_error& error)
+    catch (const SlotReadError& error)
     {
-        throw SlotFormatError(error.what());
+        if (error.kind() == SlotReadError::Kind::NotASlot)
+        {
+            throw SlotFormatError(error.what());
+        }
+        throw FileAccessError(error.what());
     }
 }
 
@@ -268,16 +187,14 @@ std::string readText(const std::string& path, std::size_t maxBytes)
         FileDescriptor file;
         try
         {
-            file = openRegularFile(path);
+            struct stat opened = {};
+            file = openRegularFile(path, opened);
         }
-        catch (const NotRegularFileError& error)
+        catch (const SlotReadError& error)
         {
+            const bool stream = error.kind() == SlotReadError::Kind::NotRegularFile;
             throw FileAccessError(quoted(path) + ": " + error.what() +
-                                  " (a stream is read as '-', the standard input)");
-        }
-        catch (const FileAccessError& error)
-        {
-            throw FileAccessError(quoted(path) + ": " + error.what());
+                                  (stream ? " (a stream is read as '-', the standard input)" : ""));
         }
         const int failure = readToEnd(file.get(),
                                       [&](const char* data, std::size_t size)

@@ -241,6 +241,32 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Decodes into a scratch record so that a failure leaves `slot` untouched.
+void decodeInto(std::istream& in, GameSlotData& slot)
+{
+    GameSlotData decoded;
+    SlotDecoder decoder(in);
+    decoder.header();
+    slotFormat::visitFields(decoded, decoder);
+    decoder.trailer();
+    slot = std::move(decoded);
+}
+
+// Lets the stream decoder read bytes already in memory, without copying them.
+class ByteBuffer : public std::streambuf
+{
+public:
+    ByteBuffer(const char* data, std::size_t size)
+    {
+        // The get area is only ever read from.
+        char* begin = const_cast<char*>(data); // NOLINT(cppcoreguidelines-pro-type-const-cast)
+        setg(begin, begin, begin + size);
+    }
+};
+} // namespace
+
 void gameLoading::readDataFromFile(std::ifstream& in, GameSlotData& slot)
 {
     if (!in.is_open())
@@ -251,12 +277,25 @@ void gameLoading::readDataFromFile(std::ifstream& in, GameSlotData& slot)
     {
         throw std::runtime_error("cannot read the save data: the stream had already failed");
     }
+    decodeInto(in, slot);
+}
 
-    // Decoded into a scratch record so that a failure leaves `slot` untouched.
-    GameSlotData decoded;
-    SlotDecoder decoder(in);
-    decoder.header();
-    slotFormat::visitFields(decoded, decoder);
-    decoder.trailer();
-    slot = std::move(decoded);
+void gameLoading::readDataFromBytes(const char* data, std::size_t size, GameSlotData& slot)
+{
+    ByteBuffer buffer(data, size);
+    std::istream in(&buffer);
+    decodeInto(in, slot);
+}
+
+void gameLoading::readDataFromBytes(const std::string& bytes, GameSlotData& slot)
+{
+    readDataFromBytes(bytes.data(), bytes.size(), slot);
+}
+
+std::string gameLoading::readFailureText(std::uint64_t offset, const std::string& reason)
+{
+    // At the start of the data the reader is always after the magic tag.
+    const std::string where =
+        offset == 0 ? "the magic tag at byte offset 0" : "at byte offset " + std::to_string(offset);
+    return "cannot read the save data (" + where + "): " + reason;
 }

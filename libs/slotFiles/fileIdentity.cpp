@@ -26,6 +26,21 @@ std::uint64_t addToChecksum(std::uint64_t checksum, const char* bytes, std::size
     return checksum;
 }
 
+// The place and time of `status`; the size and checksum are the caller's.
+FileIdentity placeOf(const struct stat& status)
+{
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = status.st_dev;
+    identity.inode = status.st_ino;
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modifiedNanoseconds =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * NanosecondsPerSecond +
+        status.st_mtim.tv_nsec;
+    identity.checksum = FnvOffset;
+    return identity;
+}
+
 [[noreturn]] void fail(const std::string& what, const std::filesystem::path& file, int error)
 {
     throw std::runtime_error("couldn't " + what + " '" + file.string() + "': " + errnoText(error));
@@ -48,16 +63,23 @@ std::uint64_t checksumOf(const std::string& bytes)
     return addToChecksum(FnvOffset, bytes.data(), bytes.size());
 }
 
+FileIdentity identityOf(const struct stat& status, const std::string& bytes)
+{
+    FileIdentity identity = placeOf(status);
+    identity.size = bytes.size();
+    identity.checksum = checksumOf(bytes);
+    return identity;
+}
+
 FileIdentity identifyFile(const std::filesystem::path& file)
 {
-    FileIdentity identity;
     // Non-blocking, so that a FIFO put in the slot's place cannot hang the window.
     const FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!descriptor.valid())
     {
         if (errno == ENOENT || errno == ENOTDIR)
         {
-            return identity;
+            return FileIdentity();
         }
         fail("open", file, errno);
     }
@@ -66,14 +88,7 @@ FileIdentity identifyFile(const std::filesystem::path& file)
     {
         fail("look up", file, errno);
     }
-    identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    identity.size = static_cast<std::uint64_t>(status.st_size);
-    identity.modifiedNanoseconds =
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * NanosecondsPerSecond +
-        status.st_mtim.tv_nsec;
-    identity.checksum = FnvOffset;
+    FileIdentity identity = placeOf(status);
     if (S_ISREG(status.st_mode))
     {
         std::uint64_t total = 0;
@@ -97,18 +112,26 @@ FileIdentity identifyFile(const std::filesystem::path& file)
 
 void KnownSlotFile::remember(const std::filesystem::path& file, const std::string& slotBytes)
 {
+    FileIdentity identity;
+    try
+    {
+        identity = identifyFile(file);
+    }
+    catch (const std::runtime_error&)
+    {
+        identity = FileIdentity();
+    }
+    remember(file, slotBytes, identity);
+}
+
+void KnownSlotFile::remember(const std::filesystem::path& file, const std::string& slotBytes,
+                             const FileIdentity& identity)
+{
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
     filePath = error ? file : absolute;
     rememberedSlot = slotBytes;
-    try
-    {
-        fileIdentity = identifyFile(filePath);
-    }
-    catch (const std::runtime_error&)
-    {
-        fileIdentity = FileIdentity();
-    }
+    fileIdentity = identity;
 }
 
 bool KnownSlotFile::isFile(const std::filesystem::path& file) const

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 // What a file was when the editor last read or wrote it: where it lies on
 // disk, its size, its modification time and a checksum of its bytes. Another
@@ -32,6 +33,11 @@ FileIdentity identifyFile(const std::filesystem::path& file);
 // The checksum identifyFile uses.
 std::uint64_t checksumOf(const std::string& bytes);
 
+// The identity of a file whose status is `status` and from which `bytes` were
+// read, whole: the size is what was read, should the file have grown or
+// shrunk meanwhile.
+FileIdentity identityOf(const struct stat& status, const std::string& bytes);
+
 // A file the editor read or wrote, and the slot it held then.
 class KnownSlotFile
 {
@@ -44,6 +50,10 @@ public:
     // bytes are `slotBytes`. A file that cannot be identified counts as
     // missing, so that any later file there counts as changed.
     void remember(const std::filesystem::path& file, const std::string& slotBytes);
+    // The same with the identity of the very bytes that were loaded, so that
+    // nothing written to the file since counts as what the editor read.
+    void remember(const std::filesystem::path& file, const std::string& slotBytes,
+                  const FileIdentity& identity);
     // Whether a slot whose bytes are `slotBytes` differs from the one remembered.
     bool slotDiffers(const std::string& slotBytes) const { return slotBytes != rememberedSlot; }
     // Remembers the slot alone (a fresh start, with no file).

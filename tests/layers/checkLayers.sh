@@ -6,7 +6,7 @@ set -euo pipefail
 root="$1"
 cd "$root"
 
-libs="support|gameSave|fields|slotFiles|prefPath"
+libs="support|gameSave|fields|slotFiles|slotJson|prefPath"
 # folder : the include prefixes it may use
 rules=(
     "libs:($libs)"
@@ -15,7 +15,7 @@ rules=(
     "frame:($libs|saves|pages|frame|app/appStartData\.h)"
     "app:($libs|saves|pages|frame|app)"
     "slotTool:($libs|slotTool)"
-    "fuzz:($libs|fuzz|slotTool/slotJson\.h)"
+    "fuzz:($libs|fuzz)"
 )
 toolkitAllowed='^libs/(prefPath/wxPrefPathFinder|support/wideNarrow)\.(h|cpp)$'
 

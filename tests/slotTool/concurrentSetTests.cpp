@@ -6,8 +6,8 @@
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/saveLock.h"
 #include "slotFiles/slotBackups.h"
+#include "slotJson/slotJson.h"
 #include "slotTool/slotCommands.h"
-#include "slotTool/slotJson.h"
 #include "tempFolder.h"
 
 #include <condition_variable>

@@ -6,7 +6,7 @@
 #include "gameSave/slotFormat.h"
 #include "programRun.h"
 #include "slotComparison.h"
-#include "slotTool/slotJson.h"
+#include "slotJson/slotJson.h"
 
 #include <cmath>
 #include <fstream>

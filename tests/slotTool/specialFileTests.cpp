@@ -2,16 +2,15 @@
 // that reads a slot or JSON refuses them at once, export writes into a FIFO or
 // a character device without replacing it, and '-' is refused where a slot is
 // written.
+#include "boundSocket.h"
 #include "programRun.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -35,36 +34,6 @@ void makeFifo(const std::filesystem::path& path)
         throw std::runtime_error("mkfifo " + path.string() + ": " + std::strerror(errno));
     }
 }
-
-// A listening Unix socket bound at `path`, closed with the object.
-class BoundSocket
-{
-public:
-    explicit BoundSocket(const std::filesystem::path& path)
-        : descriptor(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        const std::string name = path.string();
-        if (descriptor < 0 || name.size() >= sizeof address.sun_path)
-        {
-            throw std::runtime_error("cannot make a socket at " + name);
-        }
-        std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-        if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(descriptor, 1) != 0)
-        {
-            throw std::runtime_error("cannot bind a socket at " + name + ": " +
-                                     std::strerror(errno));
-        }
-    }
-    ~BoundSocket() { ::close(descriptor); }
-    BoundSocket(const BoundSocket&) = delete;
-    BoundSocket& operator=(const BoundSocket&) = delete;
-
-private:
-    int descriptor;
-};
 
 mode_t typeOf(const std::filesystem::path& path)
 {

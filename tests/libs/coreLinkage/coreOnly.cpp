@@ -1,18 +1,19 @@
 // A program built from the toolkit-free libraries alone (the slot format, the
-// fields' rules and rows, the slot files' identity and backups, the support
-// files, the preference folder's search), as a command-line tool would use
-// them: reads a slot file, shows its game objects rows, where its backups
-// would go and where the editor's preference folder lies.
+// fields' rules and rows, the slot files' reader, identity and backups, the
+// slot's JSON form, the support files, the preference folder's search), as a
+// command-line tool would use them: reads a slot file, shows its game objects
+// rows and its JSON form, where its backups would go and where the editor's
+// preference folder lies.
 #include "fields/gameObjectRows.h"
-#include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
 #include "prefPath/preferenceFolder.h"
 #include "slotFiles/fileIdentity.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotReading.h"
+#include "slotJson/slotJson.h"
 #include "support/textsBlocks.h"
 
 #include <exception>
-#include <fstream>
 #include <iostream>
 
 int main(int argc, char** argv)
@@ -24,14 +25,14 @@ int main(int argc, char** argv)
     }
     try
     {
-        std::ifstream in(argv[1], std::ios::in);
-        GameSlotData slot;
-        gameLoading::readDataFromFile(in, slot);
+        const SlotFile read = readSlotFile(argv[1]);
+        const GameSlotData& slot = read.record;
         for (const GameObjectRowEntry& entry : GameObjectRows)
         {
             std::cout << entry.name << " " << showRow(entry, slot) << "\n";
         }
-        std::cout << "size " << identifyFile(argv[1]).size << "\n";
+        std::cout << "size " << read.identity.size << "\n";
+        std::cout << slotJson::toJson(slot).dump() << "\n";
         std::cout << "backups in " << SlotBackups::slotFolderName(argv[1]) << "\n";
         std::cout << "texts " << TextsBlocks().size() << "\n";
         const prefPath::FolderSearch preferences = prefPath::locateFolder(

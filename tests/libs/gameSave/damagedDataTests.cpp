@@ -75,6 +75,18 @@ protected:
         GameSlotData marked = markedSlot();
         EXPECT_TRUE(sameSlot(marked, slot)) << "after: " << error;
         EXPECT_FALSE(error.empty()) << "the damaged data was accepted";
+        // The same bytes decoded from memory: the same words, the record untouched.
+        GameSlotData fromBytes = markedSlot();
+        try
+        {
+            gameLoading::readDataFromBytes(bytes, fromBytes);
+            ADD_FAILURE() << "the bytes were decoded from memory without error";
+        }
+        catch (const std::runtime_error& bytesError)
+        {
+            EXPECT_EQ(bytesError.what(), error);
+        }
+        EXPECT_TRUE(sameSlot(marked, fromBytes));
         return error;
     }
 
@@ -203,6 +215,12 @@ TEST_F(DamagedData, UnreadableStreamsReportWhy)
     ASSERT_TRUE(folder.is_open()) << "a folder opens as a stream on this system";
     EXPECT_EQ(streamError(folder, slot),
               "cannot read the save data (the magic tag at byte offset 0): Is a directory");
+    // The same words where the reading is done before the decoding (a folder
+    // refused by the slot file reader, a read error).
+    EXPECT_EQ(gameLoading::readFailureText(0, "Is a directory"),
+              "cannot read the save data (the magic tag at byte offset 0): Is a directory");
+    EXPECT_EQ(gameLoading::readFailureText(61, "Input/output error"),
+              "cannot read the save data (at byte offset 61): Input/output error");
 
     std::ifstream closed;
     EXPECT_EQ(streamError(closed, slot), "cannot read the save data: the file is not open");

@@ -1,3 +1,4 @@
+#include "boundSocket.h"
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
 #include "tempFolder.h"
@@ -10,9 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -58,24 +57,9 @@ protected:
         return last.size() > 20 ? last.substr(20) : last;
     }
 
-    // A listening Unix socket at `file`, for as long as the test runs.
-    void makeSocket(const fs::path& file)
-    {
-        socketDescriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(socketDescriptor, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(file.string().size(), sizeof address.sun_path);
-        file.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        ASSERT_EQ(
-            ::bind(socketDescriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address),
-            0);
-    }
-
     const TempFolder scratch{"specialFileTest"};
     const fs::path folder = scratch.path();
     LogFile errorLog;
-    int socketDescriptor = -1;
 };
 
 TEST_F(SpecialFileTest, FifoOrSocketAsATextsFileIsRefusedWithoutWaiting)
@@ -83,7 +67,7 @@ TEST_F(SpecialFileTest, FifoOrSocketAsATextsFileIsRefusedWithoutWaiting)
     const fs::path fifo = folder / "fifo.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path socket = folder / "socket.txt";
-    makeSocket(socket);
+    const BoundSocket bound(socket);
 
     for (const fs::path& file : {fifo, socket})
     {
@@ -93,7 +77,6 @@ TEST_F(SpecialFileTest, FifoOrSocketAsATextsFileIsRefusedWithoutWaiting)
         EXPECT_FALSE(block);
         EXPECT_EQ(lastLogEntry(), "texts file '" + file.string() + "' is not a regular file");
     }
-    ::close(socketDescriptor);
 }
 
 TEST_F(SpecialFileTest, OnlyARegularFileOpensAsALogFile)

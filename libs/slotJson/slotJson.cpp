@@ -1,4 +1,4 @@
-#include "slotTool/slotJson.h"
+#include "slotJson/slotJson.h"
 
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "gameSave/gameSlotData.h"
+#include "slotFiles/fileIdentity.h"
+#include "support/fileDescriptor.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// A slot read from its file, and what that file was as it was read: the
+// identity describes exactly the bytes the record was decoded from.
+struct SlotFile
+{
+    GameSlotData record;
+    FileIdentity identity;
+};
+
+// Why a slot file could not be read. what() gives the reason without the
+// path, which each caller puts in its own words.
+class SlotReadError : public std::runtime_error
+{
+public:
+    enum class Kind
+    {
+        // Nothing by that name (or a file where a folder should be).
+        Missing,
+        // A folder, FIFO, socket or device: refused without reading it.
+        NotRegularFile,
+        // The open failed for another reason (access, too many files).
+        CannotOpen,
+        // The system failed a read.
+        CannotRead,
+        // The bytes are not a valid slot; what() is the format reader's reason.
+        NotASlot,
+    };
+
+    SlotReadError(Kind kind, const std::string& reason, int error = 0, mode_t fileType = 0)
+        : std::runtime_error(reason), failure(kind), errorNumber(error), type(fileType)
+    {
+    }
+    Kind kind() const { return failure; }
+    // The errno behind Missing, CannotOpen and CannotRead; EISDIR for a folder.
+    int error() const { return errorNumber; }
+    // The file type (S_IFDIR, S_IFIFO...) of a file that is not a regular file.
+    mode_t fileType() const { return type; }
+
+private:
+    Kind failure;
+    int errorNumber;
+    mode_t type;
+};
+
+// Reads the slot file `file`: only a regular file is read, and a FIFO, socket,
+// folder or device is refused at once, without waiting on it. Throws
+// SlotReadError.
+SlotFile readSlotFile(const std::filesystem::path& file);
+
+// Opens `file` for reading, provided it is a regular file, and puts the status
+// of the open descriptor in `opened`. Refuses, like readSlotFile, what is not
+// a regular file without waiting on it. Throws SlotReadError (Missing,
+// NotRegularFile, CannotOpen).
+FileDescriptor openRegularFile(const std::filesystem::path& file, struct stat& opened);
+
+// Why a file of type `mode` is not read as a slot: "is a directory", "is a
+// FIFO, not a regular file"...
+std::string notRegularReason(mode_t mode);

@@ -1,0 +1,231 @@
+#include "boundSocket.h"
+#include "gameSave/gameLoading.h"
+#include "saves/fileLoading.h"
+#include "slotFiles/slotReading.h"
+#include "testSupport.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Kind = SlotReadError::Kind;
+
+struct stat statusOf(const fs::path& file)
+{
+    struct stat status = {};
+    if (::stat(file.c_str(), &status) != 0)
+    {
+        throw std::runtime_error("cannot look at " + file.string() + ": " + std::strerror(errno));
+    }
+    return status;
+}
+
+// What the format library itself says of `bytes`.
+std::string decoderReason(const std::string& bytes)
+{
+    GameSlotData scratch;
+    try
+    {
+        gameLoading::readDataFromBytes(bytes, scratch);
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    ADD_FAILURE() << "the library decoded the bytes without error";
+    return {};
+}
+
+class SlotReading : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        changeEveryValue(sample);
+        writeWithLibrary(folder / "sample.save", sample);
+        sampleBytes = readBytes(folder / "sample.save");
+    }
+
+    TempFolder folder;
+    GameSlotData sample;
+    std::string sampleBytes;
+};
+
+TEST_F(SlotReading, AGoodSlotComesWithTheIdentityOfTheBytesRead)
+{
+    const fs::path file = folder / "sample.save";
+
+    const SlotFile read = readSlotFile(file);
+
+    EXPECT_TRUE(sameSlot(sample, read.record));
+    const struct stat status = statusOf(file);
+    EXPECT_TRUE(read.identity.exists);
+    EXPECT_EQ(read.identity.device, status.st_dev);
+    EXPECT_EQ(read.identity.inode, status.st_ino);
+    EXPECT_EQ(read.identity.size, sampleBytes.size());
+    EXPECT_EQ(read.identity.checksum, checksumOf(sampleBytes));
+    EXPECT_TRUE(read.identity.sameMetadata(identifyFile(file)));
+
+    // The identity stays the one of what was read once the file is replaced.
+    GameSlotData other;
+    writeWithLibrary(folder / "other.save", other);
+    fs::rename(folder / "other.save", file);
+    EXPECT_FALSE(read.identity.sameContent(identifyFile(file)));
+    EXPECT_EQ(read.identity.inode, status.st_ino);
+}
+
+// Every way a slot file can fail to be read: the kind, the reason (without
+// the path), and that nothing waits on a FIFO or a socket.
+TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
+{
+    const fs::path fifo = folder / "pipe.save";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FifoRescue rescue(fifo, O_WRONLY | O_NONBLOCK);
+    const BoundSocket socket(folder / "socket.save");
+    fs::create_directory(folder / "folder.save");
+    const std::string cut = sampleBytes.substr(0, sampleBytes.size() - 3);
+    writeBytes(folder / "cut.save", cut);
+    writeBytes(folder / "empty.save", "");
+    // A good slot followed by a sparse gigabyte: refused without reading it all.
+    fs::copy_file(folder / "sample.save", folder / "huge.save");
+    ASSERT_EQ(::truncate((folder / "huge.save").c_str(), 1LL << 30), 0);
+    const std::string hugeStart = readBytes(folder / "sample.save") + std::string(64, '\0');
+
+    struct Case
+    {
+        fs::path file;
+        Kind kind;
+        std::string reason;
+        int error;
+    };
+    const Case cases[] = {
+        {fifo, Kind::NotRegularFile, "is a FIFO, not a regular file", 0},
+        {folder / "socket.save", Kind::NotRegularFile, "is a socket, not a regular file", 0},
+        {folder / "folder.save", Kind::NotRegularFile, "is a directory", EISDIR},
+        {"/dev/null", Kind::NotRegularFile, "is a character device, not a regular file", 0},
+        {folder / "missing.save", Kind::Missing, "cannot open: No such file or directory", ENOENT},
+        {folder / "sample.save/below", Kind::Missing, "cannot open: Not a directory", ENOTDIR},
+        {folder / "cut.save", Kind::NotASlot, decoderReason(cut), 0},
+        {folder / "empty.save", Kind::NotASlot, decoderReason(""), 0},
+        {folder / "huge.save", Kind::NotASlot, decoderReason(hugeStart), 0},
+    };
+    for (const Case& failure : cases)
+    {
+        SCOPED_TRACE(failure.file.string());
+        const auto start = std::chrono::steady_clock::now();
+        try
+        {
+            readSlotFile(failure.file);
+            ADD_FAILURE() << "read without error";
+        }
+        catch (const SlotReadError& error)
+        {
+            EXPECT_EQ(error.kind(), failure.kind);
+            EXPECT_EQ(error.what(), failure.reason);
+            EXPECT_EQ(error.error(), failure.error);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    }
+}
+
+TEST_F(SlotReading, AnUnreadableFileCannotBeOpened)
+{
+    const fs::path file = folder / "sample.save";
+    ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    const UnprivilegedScope unprivileged;
+    if (!unprivileged.active())
+    {
+        GTEST_SKIP() << "cannot switch to an unprivileged user";
+    }
+    const int probe = ::open(file.c_str(), O_RDONLY);
+    if (probe >= 0)
+    {
+        ::close(probe);
+        GTEST_SKIP() << "this user reads files whatever their permission bits";
+    }
+    try
+    {
+        readSlotFile(file);
+        ADD_FAILURE() << "read without error";
+    }
+    catch (const SlotReadError& error)
+    {
+        EXPECT_EQ(error.kind(), Kind::CannotOpen);
+        EXPECT_EQ(error.error(), EACCES);
+        EXPECT_STREQ(error.what(), "cannot open: Permission denied");
+    }
+}
+
+// Two slots take turns at one name, as another program saving over and over
+// would, while the slot is loaded again and again: the identity the editor
+// keeps after each load is the one of the bytes it loaded (their checksum,
+// and the file that held them), never of the file that came next.
+class LoadedIdentity : public LogWindowTest
+{
+};
+
+TEST_F(LoadedIdentity, DescribesTheBytesLoadedWhileTheFileIsReplaced)
+{
+    TempFolder folder;
+    GameSlotData first;
+    GameSlotData second;
+    changeEveryValue(second);
+    writeWithLibrary(folder / "first.save", first);
+    writeWithLibrary(folder / "second.save", second);
+    const std::string firstBytes = readBytes(folder / "first.save");
+    const std::string secondBytes = readBytes(folder / "second.save");
+    const ino_t firstInode = statusOf(folder / "first.save").st_ino;
+    const ino_t secondInode = statusOf(folder / "second.save").st_ino;
+    const fs::path slot = folder / "slot.save";
+    fs::create_hard_link(folder / "first.save", slot);
+
+    std::atomic<bool> stop{false};
+    std::thread writer(
+        [&]
+        {
+            // Each rename puts the other file's inode at the slot's name.
+            for (int turn = 0; !stop; ++turn)
+            {
+                const fs::path next = folder / (turn % 2 == 0 ? "second.save" : "first.save");
+                std::error_code ignored;
+                fs::create_hard_link(next, folder / "next.save", ignored);
+                fs::rename(folder / "next.save", slot, ignored);
+            }
+        });
+    int mismatches = 0;
+    for (int load = 0; load < 300 && mismatches == 0; ++load)
+    {
+        clearLog();
+        GameSlotData record;
+        FileIdentity identity;
+        if (!loadGameSlot(*log, record, slot.string(), &identity))
+        {
+            ADD_FAILURE() << logText();
+            break;
+        }
+        KnownSlotFile known;
+        known.remember(slot, "", identity);
+        const bool isFirst = static_cast<bool>(sameSlot(first, record));
+        const std::string& bytes = isFirst ? firstBytes : secondBytes;
+        if (known.identity().checksum != checksumOf(bytes) ||
+            known.identity().inode != (isFirst ? firstInode : secondInode))
+        {
+            ++mismatches;
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(mismatches, 0);
+}
+} // namespace
