@@ -190,15 +190,9 @@ TEST_F(LoadTest, UnreadableFileIsReportedAsUnopenable)
     GameSlotData slot;
     {
         const UnprivilegedScope unprivileged;
-        if (!unprivileged.active())
+        if (const std::string why = unreadableSkipReason(unprivileged, file); !why.empty())
         {
-            GTEST_SKIP() << "cannot switch to an unprivileged user";
-        }
-        const int probe = ::open(file.c_str(), O_RDONLY);
-        if (probe >= 0)
-        {
-            ::close(probe);
-            GTEST_SKIP() << "this user reads files whatever their permission bits";
+            GTEST_SKIP() << why;
         }
 
         loadGameSlot(*log, slot, file.string());

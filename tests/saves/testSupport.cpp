@@ -253,3 +253,18 @@ void FifoRescue::run()
         descriptor = ::open(fifo.c_str(), flags);
     }
 }
+
+std::string unreadableSkipReason(const UnprivilegedScope& scope, const std::filesystem::path& file)
+{
+    if (!scope.active())
+    {
+        return "cannot switch to an unprivileged user";
+    }
+    const int probe = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe >= 0)
+    {
+        ::close(probe);
+        return "this user reads files whatever their permission bits";
+    }
+    return {};
+}

@@ -69,6 +69,11 @@ private:
     gid_t group = 0;
 };
 
+// Why a case about a file the user cannot read cannot run in `scope`: the
+// switch to an unprivileged user was refused, or this user still opens
+// `file`, whatever its permission bits. Empty when the case can run.
+std::string unreadableSkipReason(const UnprivilegedScope& scope, const std::filesystem::path& file);
+
 // What a forked child reported and how it ended. The child must not touch the
 // toolkit: it shares the parent's display connection.
 struct ChildOutcome
