@@ -132,6 +132,9 @@ bool loadSample(benchmark::State& state, const PagesWindow& window, GameSlotData
 enum class Step
 {
     Show,
+    // Shows the sample and the new game's record in turn: every field whose
+    // text differs is filled again.
+    ShowInTurn,
     Parse,
     ShowAndParse
 };
@@ -145,10 +148,32 @@ void runPages(benchmark::State& state, Step step)
         return;
     }
     window.show(shown);
+    GameSlotData other;
+    if (step == Step::ShowInTurn)
+    {
+        try
+        {
+            std::ifstream in(sourcePath("data/samples/newGame.save"), std::ios::in);
+            gameLoading::readDataFromFile(in, other);
+        }
+        catch (const std::exception& error)
+        {
+            state.SkipWithError(error.what());
+            return;
+        }
+    }
+    bool showOther = false;
     GameSlotData parsed;
     parsed.bagBonuses.assign(shown.bagBonuses.size(), 0);
+    const std::size_t restylesBefore = fieldRestyleCount();
     for (auto _ : state)
     {
+        if (step == Step::ShowInTurn)
+        {
+            showOther = !showOther;
+            window.show(showOther ? other : shown);
+            continue;
+        }
         if (step != Step::Parse)
         {
             window.show(shown);
@@ -158,6 +183,15 @@ void runPages(benchmark::State& state, Step step)
             window.parse(parsed);
         }
         benchmark::DoNotOptimize(parsed);
+    }
+    // Fields given a new look per iteration: none, both records are fine and
+    // nothing is typed.
+    state.counters["restyles"] =
+        benchmark::Counter(static_cast<double>(fieldRestyleCount() - restylesBefore),
+                           benchmark::Counter::kAvgIterations);
+    if (showOther)
+    {
+        window.show(shown);
     }
     window.parse(parsed);
     if (!sameFields(parsed, shown))
@@ -251,6 +285,7 @@ void runUndoRedo(benchmark::State& state)
 
 BENCHMARK(runUndoRedo)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, show, Step::Show)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runPages, showInTurn, Step::ShowInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, parse, Step::Parse)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, showAndParse, Step::ShowAndParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runKeystroke, checkOnly, Keystroke::CheckOnly)->Unit(benchmark::kMicrosecond);

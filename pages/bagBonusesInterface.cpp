@@ -45,7 +45,7 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
     {
         addRow(panel, texts[i], "0",
                {pageGrid::labelPosition(i), pageGrid::fieldPosition(i), pageGrid::FieldSize},
-               staticTexts, textCtrls, [this, i] { showMarks(i); });
+               staticTexts, textCtrls, shown, [this, i] { showMarks(i); });
     }
 
     // Rows have no upper limit, so the page scrolls far enough to reach the last one.
@@ -70,15 +70,17 @@ void BagBonusesInterface::eraseWeaponItemsTextCtrlContent()
 
 void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)
 {
-    eraseWeaponItemsTextCtrlContent();
-    const std::size_t count = std::min(textCtrls.size(), slot.bagBonuses.size());
-    for (std::size_t i = 0; i < count; ++i)
     {
-        // Signed insertion, bit for bit, as on the game objects page: a counter
-        // of 2147483648 or more shows negative and reads back unchanged.
-        if (textCtrls[i] != nullptr)
+        const FillingFields filling(shown);
+        // Rows beyond the counters stay empty.
+        for (std::size_t i = 0; i < textCtrls.size(); ++i)
         {
-            *textCtrls[i] << static_cast<int>(slot.bagBonuses[i]);
+            // Signed, bit for bit, as on the game objects page: a counter of
+            // 2147483648 or more shows negative and reads back unchanged.
+            showFieldText(textCtrls[i],
+                          i < slot.bagBonuses.size()
+                              ? wxString::Format("%d", static_cast<int>(slot.bagBonuses[i]))
+                              : wxString());
         }
     }
     shown.rememberAll();

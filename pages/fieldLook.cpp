@@ -13,6 +13,8 @@
 
 namespace
 {
+std::size_t restyles = 0;
+
 Rgb toRgb(const wxColour& colour)
 {
     return {colour.Red(), colour.Green(), colour.Blue()};
@@ -32,6 +34,7 @@ void showBackground(wxTextCtrl* field, const wxColour& wanted)
         {
             field->SetBackgroundColour(wxNullColour);
             field->Refresh();
+            ++restyles;
         }
         return;
     }
@@ -39,6 +42,7 @@ void showBackground(wxTextCtrl* field, const wxColour& wanted)
     {
         field->SetBackgroundColour(wanted);
         field->Refresh();
+        ++restyles;
     }
 }
 
@@ -69,6 +73,11 @@ wxString verdictWords(const FieldVerdict& verdict)
     // The checker's word is what the log shows; the player reads the plain words first.
     return wxString::Format(_("Cannot be read: %s"), toWide(verdict.explanation)) + "\n" +
            wxString::Format(_("Checking reports: %s"), toWide(verdict.reason));
+}
+
+std::size_t fieldRestyleCount()
+{
+    return restyles;
 }
 
 FieldMarkColours themeFieldMarkColours()
@@ -112,4 +121,5 @@ void showEdited(wxTextCtrl* field, bool edited)
         return;
     }
     field->SetFont(edited ? font.Bold() : font.GetBaseFont());
+    ++restyles;
 }

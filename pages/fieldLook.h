@@ -36,6 +36,11 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict);
 // which reads in any theme and leaves the colours to the verdict.
 void showEdited(wxTextCtrl* field, bool edited);
 
+// How many times a field was given a new look (background or weight) since the
+// program started; the toolkit restyles the field each time, tens of
+// microseconds. Tests and benchmarks count what an operation restyles.
+std::size_t fieldRestyleCount();
+
 // Redraws both marks of a page's field `row`: its verdict and whether it holds
 // an edit. A page has `textCtrls`, `shown` (its ShownTexts) and
 // `verdictOf(row)`; a row beyond its fields is ignored.

@@ -50,7 +50,7 @@ void GameObjectsInterface::createInterface(const TextsBlocks& texts)
     {
         addRow(panel, texts[i], "0",
                {pageGrid::labelPosition(i), pageGrid::fieldPosition(i), pageGrid::FieldSize},
-               staticTexts, textCtrls, [this, i] { showMarks(i); });
+               staticTexts, textCtrls, shown, [this, i] { showMarks(i); });
     }
 }
 
@@ -64,14 +64,17 @@ void GameObjectsInterface::eraseTextCtrlContent()
 
 void GameObjectsInterface::setTextCtrlData(const GameSlotData& slot)
 {
-    eraseTextCtrlContent();
-    // A page built from fewer texts lacks the last rows; they are not shown.
-    for (const GameObjectRowEntry& entry : GameObjectRows)
     {
-        const std::size_t row = indexOf(entry.row);
-        if (row < textCtrls.size() && textCtrls[row] != nullptr)
+        const FillingFields filling(shown);
+        // Every row has an entry; a page built from fewer texts lacks the
+        // last rows, which are not shown.
+        for (const GameObjectRowEntry& entry : GameObjectRows)
         {
-            *textCtrls[row] << toWide(showRow(entry, slot));
+            const std::size_t row = indexOf(entry.row);
+            if (row < textCtrls.size())
+            {
+                showFieldText(textCtrls[row], toWide(showRow(entry, slot)));
+            }
         }
     }
     shown.rememberAll();

@@ -49,19 +49,23 @@ void HeaderInterface::createInterface(const TextsBlocks& texts)
         addRow(panel, texts[i], "string",
                {pageGrid::headerLabelPosition(i), pageGrid::headerFieldPosition(i),
                 pageGrid::HeaderFieldSize},
-               staticTexts, textCtrls, [this, i] { showMarks(i); });
+               staticTexts, textCtrls, shown, [this, i] { showMarks(i); });
     }
 }
 
 void HeaderInterface::setTextCtrl(const GameSlotData& slot)
 {
-    // Rows missing from a page built from fewer texts are skipped.
-    for (const HeaderRowEntry& entry : HeaderRows)
     {
-        const std::size_t row = indexOf(entry.row);
-        wxTextCtrl* textCtrl = row < textCtrls.size() ? textCtrls[row] : nullptr;
-        clearIfNotEmpty(textCtrl);
-        appendIfNotEmpty(textCtrl, slot.*entry.member);
+        const FillingFields filling(shown);
+        // Rows missing from a page built from fewer texts are skipped.
+        for (const HeaderRowEntry& entry : HeaderRows)
+        {
+            const std::size_t row = indexOf(entry.row);
+            if (row < textCtrls.size())
+            {
+                showFieldText(textCtrls[row], toWide(slot.*entry.member));
+            }
+        }
     }
     shown.rememberAll();
 }

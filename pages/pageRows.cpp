@@ -46,15 +46,20 @@ wxPoint headerFieldPosition(std::size_t row)
 
 void addRow(wxWindow* panel, const std::string& label, const char* initial, const RowPlace& place,
             std::vector<wxStaticText*>& labels, std::vector<wxTextCtrl*>& fields,
-            std::function<void()> onEdit)
+            const ShownTexts& shown, std::function<void()> onEdit)
 {
     labels.push_back(
         new wxStaticText(panel, wxID_ANY, toWide(label), place.label, wxDefaultSize, 0));
     auto* field = new wxTextCtrl(panel, wxID_ANY, initial, place.field, place.fieldSize, 0);
     fields.push_back(field);
     field->Bind(wxEVT_TEXT,
-                [onEdit = std::move(onEdit)](wxCommandEvent& event)
+                [&shown, onEdit = std::move(onEdit)](wxCommandEvent& event)
                 {
+                    // Not skipped: the window does not see the filling either.
+                    if (shown.filling())
+                    {
+                        return;
+                    }
                     onEdit();
                     event.Skip();
                 });
@@ -65,6 +70,19 @@ void clearIfNotEmpty(wxTextCtrl* textCtrl)
     if (textCtrl != nullptr && !textCtrl->IsEmpty())
     {
         textCtrl->Clear();
+    }
+}
+
+void showFieldText(wxTextCtrl* field, const wxString& text)
+{
+    if (field == nullptr || field->GetValue() == text)
+    {
+        return;
+    }
+    clearIfNotEmpty(field);
+    if (!text.empty())
+    {
+        field->AppendText(text);
     }
 }
 

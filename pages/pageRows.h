@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class ShownTexts;
 class wxStaticText;
@@ -49,14 +50,21 @@ struct RowPlace
 
 // Creates a row on `panel`: its label and its field, which holds `initial`
 // until a slot is shown; appends them to `labels` and `fields`. `onEdit` runs
-// on every change of the field's text.
+// on every change of the field's text, except while the page's `shown` is
+// filling the fields (see FillingFields), when the change also stays with the field.
 void addRow(wxWindow* panel, const std::string& label, const char* initial, const RowPlace& place,
             std::vector<wxStaticText*>& labels, std::vector<wxTextCtrl*>& fields,
-            std::function<void()> onEdit);
+            const ShownTexts& shown, std::function<void()> onEdit);
 
 // Fields receive text by appending, so they are emptied first; an empty field
 // is left alone. Null entries are skipped.
 void clearIfNotEmpty(wxTextCtrl* textCtrl);
+
+// Shows `text` in `field` as the pages fill a field from the slot: emptied,
+// then `text` appended. A field that already shows exactly `text` is left
+// alone, its insertion point too: the toolkit lays the field out again at
+// each change of its text. A null field is skipped.
+void showFieldText(wxTextCtrl* field, const wxString& text);
 
 // The field of `row`. A page built from fewer texts lacks its last rows; asking
 // for one throws std::runtime_error "<rowName> does not exist: the page has N rows".

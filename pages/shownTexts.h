@@ -54,8 +54,33 @@ public:
     // shows the edited state follows it without a change of text.
     std::function<void(std::size_t row)> onRemembered;
 
+    // True while the page fills its fields from the slot (a FillingFields
+    // lives): their text events are then not edits.
+    bool filling() const { return fillings != 0; }
+
 private:
+    friend class FillingFields;
+    int fillings = 0;
     const std::vector<wxTextCtrl*>& fields;
     std::vector<wxString> texts;
     std::vector<bool> known;
+};
+
+// Lives while a page shows a record in its fields. Each field is emptied and
+// then filled, and the text events between are not edits: the page neither
+// checks them (an emptied field would show its error mark for a moment, and
+// the toolkit restyles a field, tens of microseconds, at each change of its
+// look) nor passes them on to the window. The page then remembers its fields,
+// which shows each one's final marks once, changing only what differs; the
+// command that showed the record tells the window what changed.
+class FillingFields
+{
+public:
+    explicit FillingFields(ShownTexts& shown) : shown(shown) { ++shown.fillings; }
+    ~FillingFields() { --shown.fillings; }
+    FillingFields(const FillingFields&) = delete;
+    FillingFields& operator=(const FillingFields&) = delete;
+
+private:
+    ShownTexts& shown;
 };

@@ -438,3 +438,42 @@ TEST_F(LiveCheck, MarksKeepTheTextReadableInTheCurrentTheme)
                              toRgb(object(2)->GetBackgroundColour())),
               15.0);
 }
+
+TEST_F(LiveCheck, ShowingARecordRestylesOnlyTheFieldsWhoseLookChanges)
+{
+    const std::string sample = copySample("gameInProgress.save").string();
+    frame->loadSlotFromPath(sample);
+    // The window hears of typing, not of the pages filling their fields.
+    unsigned textEvents = 0;
+    frame->Bind(wxEVT_TEXT,
+                [this, &textEvents](wxCommandEvent& event)
+                {
+                    if (event.GetEventObject() != frame->logWindow)
+                    {
+                        ++textEvents;
+                    }
+                    event.Skip();
+                });
+
+    // Each field ends as it looked; one that shows its text already keeps
+    // its insertion point.
+    object(4)->SetInsertionPoint(1);
+    std::size_t before = fieldRestyleCount();
+    frame->loadSlotFromPath(sample);
+    EXPECT_EQ(fieldRestyleCount() - before, 0u);
+    EXPECT_EQ(textEvents, 0u);
+    EXPECT_EQ(object(4)->GetInsertionPoint(), 1);
+
+    // A field in error and bold goes back to the theme's background and weight:
+    // two changes of look, and none for the fields around it.
+    typeKeys(object(3), "seven");
+    EXPECT_GT(textEvents, 0u);
+    ASSERT_EQ(stateName(shownState(object(3))), std::string("error"));
+    textEvents = 0;
+    before = fieldRestyleCount();
+    frame->loadSlotFromPath(sample);
+    EXPECT_EQ(fieldRestyleCount() - before, 2u);
+    EXPECT_EQ(textEvents, 0u);
+    EXPECT_EQ(stateName(shownState(object(3))), std::string("fine"));
+    expectEditedMarksFollowTheState(*frame);
+}
