@@ -3,7 +3,11 @@
 #include "fields/bagBonusRows.h"
 #include "fields/gameObjectRows.h"
 #include "fields/headerRows.h"
+#include "support/languages.h"
 #include "support/wideNarrow.h"
+
+#include <filesystem>
+#include <system_error>
 
 #include <iostream>
 
@@ -18,7 +22,14 @@ const std::string WarningLogName = "savesEditorWarningLog.txt";
 
 AppStartData::AppStartData()
     : prefPathFinder(toWide(CompanyName), toWide(GameName), MaxPrefNameLength),
-      textsDirectory("data/savesEditor/")
+      textsDirectory("data/savesEditor/"),
+      campaignLanguage(campaignLanguageFolder(messagesLocaleName(),
+                                              [](const std::string& folder)
+                                              {
+                                                  std::error_code ignored;
+                                                  return std::filesystem::is_directory(
+                                                      "data/language/" + folder, ignored);
+                                              }))
 {
     loadEverything();
 }

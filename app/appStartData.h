@@ -30,6 +30,9 @@ public:
     TextsBlocks headersTexts;
     TextsBlocks gameObjectsTexts;
     TextsBlocks bagBonusesTexts;
+    // The folder under data/language/ of the campaign texts: the user's
+    // language when the data holds it, else "english" (campaignLanguageFolder).
+    std::string campaignLanguage;
 
 private:
     void loadEverything();

@@ -1,5 +1,7 @@
 #include "app/commandLine.h"
 
+#include "support/messageCatalog.h"
+
 #include <CLI/CLI.hpp>
 
 namespace
@@ -13,15 +15,15 @@ std::string versionLine()
 CommandLine parseCommandLine(int count, const char* const* arguments, std::ostream& out,
                              std::ostream& err)
 {
-    CLI::App parser("Edits the save slots of the game Velmorra. With FILE, the editor starts and\n"
-                    "loads that slot as \"Load game save\" would.",
+    CLI::App parser(_("Edits the save slots of the game Velmorra. With FILE, the editor starts "
+                      "and\nloads that slot as \"Load game save\" would."),
                     ProgramName);
-    parser.set_version_flag("--version", versionLine(), "Print the version and exit");
-    parser.set_help_flag("-h,--help", "Print this help and exit");
-    parser.footer("Shortcuts in the window: Ctrl+O load, Ctrl+S save, Ctrl+Q close.\n"
-                  "A slot file dropped on the window is loaded too.");
+    parser.set_version_flag("--version", versionLine(), _("Print the version and exit"));
+    parser.set_help_flag("-h,--help", _("Print this help and exit"));
+    parser.footer(_("Shortcuts in the window: Ctrl+O load, Ctrl+S save, Ctrl+Q close.\n"
+                    "A slot file dropped on the window is loaded too."));
     std::string path;
-    CLI::Option* const file = parser.add_option("FILE", path, "Save slot file to open (*.save)");
+    CLI::Option* const file = parser.add_option("FILE", path, _("Save slot file to open (*.save)"));
 
     CommandLine result;
     try

@@ -1,7 +1,9 @@
 #include "app/commandLine.h"
 #include "app/myApp.h"
 #include "app/toolkitDisplay.h"
+#include "app/translations.h"
 #include "slotFiles/fileSizeSignal.h"
+#include "support/languages.h"
 #include "support/wideNarrow.h"
 
 #include <wx/debug.h>
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
     // A save past a file-size limit must fail and be reported, not kill the
     // editor with the user's unapplied edits.
     ignoreFileSizeSignal();
+    // The help and the errors of the command line are written before the
+    // toolkit (and its translations) start.
+    startMessageCatalog(editorCatalogFolders());
     // Read before the toolkit starts, so that --help and --version answer on
     // a terminal without a display and no window ever appears for them.
     const CommandLine commandLine = parseCommandLine(argc, argv, std::cout, std::cerr);

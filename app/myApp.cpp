@@ -3,6 +3,7 @@
 #include "app/appStartData.h"
 #include "app/firstShow.h"
 #include "app/fontWarmUp.h"
+#include "app/translations.h"
 #include "frame/myFrame.h"
 
 MyApp::MyApp(std::optional<std::string> slotPath) : slotPath(std::move(slotPath))
@@ -16,6 +17,7 @@ MyApp::~MyApp() = default;
 
 bool MyApp::OnInit()
 {
+    startTranslations(editorCatalogFolders());
     startData = std::make_unique<AppStartData>();
     if (!*startData)
     {

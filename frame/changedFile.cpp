@@ -8,6 +8,7 @@
 #include <wx/infobar.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 
@@ -33,12 +34,12 @@ bool MyFrame::confirmReplacingChangedFile(const std::string& path)
 {
     wxMessageDialog question(
         this,
-        toWide("'" + path +
-               "' was changed by another program (the game?) since the editor loaded or saved "
-               "it.\n\nReplace it anyway? The current file will be kept as a backup in '" +
-               backupsFolder().string() + "'."),
-        toWide("Slot file changed on disk"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    question.SetYesNoLabels("&Replace it", "&Don't save");
+        wxString::Format(_("'%s' was changed by another program (the game?) since the editor "
+                           "loaded or saved it.\n\nReplace it anyway? The current file will be "
+                           "kept as a backup in '%s'."),
+                         toWide(path), toWide(backupsFolder().string())),
+        _("Slot file changed on disk"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    question.SetYesNoLabels(_("&Replace it"), _("&Don't save"));
     if (question.ShowModal() == wxID_YES)
     {
         return true;
@@ -96,6 +97,6 @@ void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
     const std::string path = openSlot.file().path().string();
     if (confirmUnsavedWork())
     {
-        loadSlotAsStep(path, "Reload changed file");
+        loadSlotAsStep(path, toNarrow(_("Reload changed file")));
     }
 }

@@ -11,6 +11,7 @@
 #include <wx/filedlg.h>
 #include <wx/infobar.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 
@@ -44,7 +45,7 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
     }
     try
     {
-        wxFileDialog dialog(this, "Open a game save file", gameSavesPath, wxEmptyString,
+        wxFileDialog dialog(this, _("Open a game save file"), gameSavesPath, wxEmptyString,
                             SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
         {
@@ -61,7 +62,7 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
     bool loaded = false;
-    openSlot.change("Load game save",
+    openSlot.change(toNarrow(_("Load game save")),
                     [&](GameSlotData& slot)
                     {
                         FileIdentity read;
@@ -106,7 +107,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
         // So that the dialog opens there even before the first backup.
         SlotBackups(backupsFolder()).createFolder();
         const std::filesystem::path folder = restoreDialogFolder();
-        wxFileDialog dialog(this, "Restore a backup", toWide(folder.string()), wxEmptyString,
+        wxFileDialog dialog(this, _("Restore a backup"), toWide(folder.string()), wxEmptyString,
                             SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK || !confirmUnsavedWork())
         {
@@ -203,8 +204,8 @@ bool MyFrame::saveThroughDialog()
     }
     try
     {
-        wxFileDialog dialog(this, "Save slot data", gameSavesPath, wxEmptyString, SaveFilesWildcard,
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        wxFileDialog dialog(this, _("Save slot data"), gameSavesPath, wxEmptyString,
+                            SaveFilesWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK)
         {
             return false;

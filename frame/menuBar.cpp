@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -24,21 +25,21 @@ MenuBar::MenuBar()
     campaignTypeMenu = new wxMenu();
     headersStringsMenu = new wxMenu();
 
-    loadGameSaveItem = makeItem(savesMenu, LoadGameSaveId, "Load game save");
-    saveGameSaveItem = makeItem(savesMenu, SaveGameSaveId, "Save game save");
-    checkCurrentSaveItem = makeItem(checkingMenu, CheckCurrentSaveId, "Check current save");
-    setSlotInfosItem = makeItem(checkingMenu, SetSlotInfosId, "Set slot infos before saving");
-    skillEasyItem = makeItem(skillLevelMenu, SkillEasyId, "Set skill to easy");
-    skillMediumItem = makeItem(skillLevelMenu, SkillMediumId, "Set skill to medium");
-    skillHardItem = makeItem(skillLevelMenu, SkillHardId, "Set skill to hard");
-    smallRacketItem = makeItem(racketSizeMenu, SmallRacketId, "Small racket");
-    mediumRacketItem = makeItem(racketSizeMenu, MediumRacketId, "Medium racket");
-    largeRacketItem = makeItem(racketSizeMenu, LargeRacketId, "LargeRacket");
-    campaignWithShopItem = makeItem(campaignTypeMenu, CampaignWithShopId, "Campaign with shop");
+    loadGameSaveItem = makeItem(savesMenu, LoadGameSaveId, _("Load game save"));
+    saveGameSaveItem = makeItem(savesMenu, SaveGameSaveId, _("Save game save"));
+    checkCurrentSaveItem = makeItem(checkingMenu, CheckCurrentSaveId, _("Check current save"));
+    setSlotInfosItem = makeItem(checkingMenu, SetSlotInfosId, _("Set slot infos before saving"));
+    skillEasyItem = makeItem(skillLevelMenu, SkillEasyId, _("Set skill to easy"));
+    skillMediumItem = makeItem(skillLevelMenu, SkillMediumId, _("Set skill to medium"));
+    skillHardItem = makeItem(skillLevelMenu, SkillHardId, _("Set skill to hard"));
+    smallRacketItem = makeItem(racketSizeMenu, SmallRacketId, _("Small racket"));
+    mediumRacketItem = makeItem(racketSizeMenu, MediumRacketId, _("Medium racket"));
+    largeRacketItem = makeItem(racketSizeMenu, LargeRacketId, _("LargeRacket"));
+    campaignWithShopItem = makeItem(campaignTypeMenu, CampaignWithShopId, _("Campaign with shop"));
     campaignWithoutShopItem =
-        makeItem(campaignTypeMenu, CampaignWithoutShopId, "Campaign without shop");
-    campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, "Campaign header");
-    scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, "Score header");
+        makeItem(campaignTypeMenu, CampaignWithoutShopId, _("Campaign without shop"));
+    campaignHeaderItem = makeItem(headersStringsMenu, CampaignHeaderId, _("Campaign header"));
+    scoreHeaderItem = makeItem(headersStringsMenu, ScoreHeaderId, _("Score header"));
     // The items added beside the fixed ones have mnemonics and show their
     // shortcuts; the fixed labels stay as they are.
     restoreBackupItem = makeItem(savesMenu, RestoreBackupId, _("&Restore a backup"));
@@ -66,18 +67,18 @@ MenuBar::MenuBar()
     headersStringsMenu->Append(campaignHeaderItem);
     headersStringsMenu->Append(scoreHeaderItem);
 
-    setValuesMenu->AppendSubMenu(skillLevelMenu, "Set skill level", wxEmptyString);
-    setValuesMenu->AppendSubMenu(racketSizeMenu, "Set racket size", wxEmptyString);
-    setValuesMenu->AppendSubMenu(rimEvenMenu, "Set rim even", wxEmptyString);
-    setValuesMenu->AppendSubMenu(campaignTypeMenu, "Set campaign type", wxEmptyString);
-    setValuesMenu->AppendSubMenu(headersStringsMenu, "Set headers strings", wxEmptyString);
+    setValuesMenu->AppendSubMenu(skillLevelMenu, _("Set skill level"), wxEmptyString);
+    setValuesMenu->AppendSubMenu(racketSizeMenu, _("Set racket size"), wxEmptyString);
+    setValuesMenu->AppendSubMenu(rimEvenMenu, _("Set rim even"), wxEmptyString);
+    setValuesMenu->AppendSubMenu(campaignTypeMenu, _("Set campaign type"), wxEmptyString);
+    setValuesMenu->AppendSubMenu(headersStringsMenu, _("Set headers strings"), wxEmptyString);
 
     checkingMenu->Append(checkCurrentSaveItem);
     checkingMenu->Append(setSlotInfosItem);
 
-    bar->Append(savesMenu, "Saves");
-    bar->Append(setValuesMenu, "Set values");
-    bar->Append(checkingMenu, "Checking");
+    bar->Append(savesMenu, _("Saves"));
+    bar->Append(setValuesMenu, _("Set values"));
+    bar->Append(checkingMenu, _("Checking"));
 
     // Ids of their own, not wxID_UNDO and wxID_REDO: a text field that has
     // the focus takes those for its own undo, which GTK fields lack.
@@ -91,12 +92,13 @@ MenuBar::MenuBar()
 
 void MenuBar::createRimEvenNumber()
 {
-    static constexpr const char* labels[] = {"No rim at all", "1 rim even", "2 rim even",
-                                             "3 rim even"};
+    static constexpr const char* labels[] = {wxTRANSLATE("No rim at all"),
+                                             wxTRANSLATE("1 rim even"), wxTRANSLATE("2 rim even"),
+                                             wxTRANSLATE("3 rim even")};
     int id = NoRimId;
     for (const char* label : labels)
     {
-        rimItems.push_back(makeItem(rimEvenMenu, id++, label));
+        rimItems.push_back(makeItem(rimEvenMenu, id++, wxGetTranslation(label)));
     }
 }
 
@@ -114,6 +116,12 @@ wxString editItemLabel(int id, const wxString& stepName)
     wxString name = stepName;
     name.Replace("&", "&&");
     const bool undo = id == UndoId;
-    const wxString verb = undo ? _("&Undo") : _("&Redo");
-    return (name.empty() ? verb : verb + " " + name) + (undo ? "\tCtrl+Z" : "\tCtrl+Y");
+    if (name.empty())
+    {
+        return (undo ? _("&Undo") : _("&Redo")) + (undo ? "\tCtrl+Z" : "\tCtrl+Y");
+    }
+    // The verb and the step's name, as the language words them.
+    // TRANSLATORS: %s names the step, as "Load game save" or a field's label.
+    const wxString label = undo ? _("&Undo %s") : _("&Redo %s");
+    return wxString::Format(label, name) + (undo ? "\tCtrl+Z" : "\tCtrl+Y");
 }

@@ -11,11 +11,12 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 
 MyFrame::MyFrame(AppStartData& startData)
-    : wxFrame(nullptr, wxID_ANY, toWide(FrameTitle), wxDefaultPosition, wxSize(1024, 768),
+    : wxFrame(nullptr, wxID_ANY, wxGetTranslation(FrameTitle), wxDefaultPosition, wxSize(1024, 768),
               wxDEFAULT_FRAME_STYLE, wxFrameNameStr),
       menuBar(),
       notebook(new wxNotebook(this, wxID_ANY, wxPoint(-1, -1), wxSize(1024, 768), 0, "notebook")),
@@ -26,8 +27,9 @@ MyFrame::MyFrame(AppStartData& startData)
       gameObjectsPage(notebook, startData.gameObjectsTexts),
       bagBonusesPage(notebook, startData.bagBonusesTexts), slotData(),
       prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
-      campaignTexts(startData.logFiles.errorLog,
-                    getCampaignLocaleTextsFile("english", "1player_saveAndLoad.txt"), 9),
+      campaignTexts(
+          startData.logFiles.errorLog,
+          getCampaignLocaleTextsFile(startData.campaignLanguage, "1player_saveAndLoad.txt"), 9),
       gameSavesPath(getGameSavesPath(prefPathFinder)),
       openSlot(slotData.slot, headerPage, gameObjectsPage, bagBonusesPage,
                backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath()))))
@@ -52,7 +54,7 @@ MyFrame::MyFrame(AppStartData& startData)
     setWidgetsWithLoadedSlot();
 
     changedFileBar = new wxInfoBar(this);
-    changedFileBar->AddButton(ReloadChangedFileId, "Reload");
+    changedFileBar->AddButton(ReloadChangedFileId, _("Reload"));
     changedFileBar->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this, ReloadChangedFileId);
     mainSizer->Insert(0, changedFileBar, wxSizerFlags().Expand());
     openSlot.onChanged = [this]

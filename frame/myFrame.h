@@ -14,6 +14,7 @@
 #include <wx/fswatcher.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/translation.h>
 
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,8 @@ class wxPrefPathFinder;
 class wxTextCtrl;
 class wxArrayString;
 
-constexpr const char* FrameTitle = "Saves editor";
+// Marked for the catalogs; shown through wxGetTranslation.
+constexpr const char* FrameTitle = wxTRANSLATE("Saves editor");
 // The "Reload" button of the bar shown when the open file changed on disk.
 constexpr int ReloadChangedFileId = 321;
 // Ctrl+Q has no menu item; its command id lies outside the menu's fixed range.

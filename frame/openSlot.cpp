@@ -8,6 +8,7 @@
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 #include <utility>
@@ -301,9 +302,17 @@ std::string OpenSlot::typedName(const SlotSnapshot& before, const SlotSnapshot& 
     }
     if (changed == 0)
     {
-        return "Typing";
+        return toNarrow(_("Typing"));
     }
-    return changed == 1 ? first : first + " and " + std::to_string(changed - 1) + " more fields";
+    if (changed == 1)
+    {
+        return first;
+    }
+    // TRANSLATORS: an undo step that changed several fields: the first one's
+    // label, then how many more.
+    return toNarrow(
+        wxString::Format(wxPLURAL("%s and %d more field", "%s and %d more fields", changed - 1),
+                         toWide(first), static_cast<int>(changed - 1)));
 }
 
 std::string OpenSlot::recordBytes() const

@@ -13,6 +13,7 @@
 #include <wx/fswatcher.h>
 #include <wx/infobar.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 #include <memory>
@@ -108,9 +109,9 @@ void MyFrame::checkWatchedSlot()
                 changedFileBar->RemoveButton(ReloadChangedFileId);
             }
             changedFileBar->ShowMessage(
-                toWide("'" + path.filename().string() +
-                       "' was deleted or renamed by another program. Nothing was written; "
-                       "saving writes the slot there again."),
+                wxString::Format(_("'%s' was deleted or renamed by another program. Nothing "
+                                   "was written; saving writes the slot there again."),
+                                 toWide(path.filename().string())),
                 wxICON_WARNING);
         }
         return;
@@ -156,10 +157,10 @@ void MyFrame::showReloadBar(const std::filesystem::path& path)
     // The bar said a deleted slot without its button.
     if (!changedFileBar->HasButtonId(ReloadChangedFileId))
     {
-        changedFileBar->AddButton(ReloadChangedFileId, "Reload");
+        changedFileBar->AddButton(ReloadChangedFileId, _("Reload"));
     }
-    changedFileBar->ShowMessage(toWide("'" + path.filename().string() +
-                                       "' was changed by another program since the editor "
-                                       "loaded or saved it."),
+    changedFileBar->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
+                                                   "the editor loaded or saved it."),
+                                                 toWide(path.filename().string())),
                                 wxICON_INFORMATION);
 }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 
@@ -23,7 +24,7 @@ bool MyFrame::hasUnsavedWork() const
 
 void MyFrame::updateTitle()
 {
-    wxString title = toWide(FrameTitle);
+    wxString title = wxGetTranslation(FrameTitle);
     if (openSlot.file().known())
     {
         const std::string mark = hasUnsavedWork() ? "*" : "";
@@ -58,17 +59,19 @@ bool MyFrame::confirmUnsavedWork()
     {
         return true;
     }
-    const std::string where = openSlot.file().known()
-                                  ? "in '" + openSlot.file().path().filename().string() + "'"
-                                  : "in any file";
+    const wxString message =
+        openSlot.file().known()
+            ? wxString::Format(_("The slot holds changes that are not saved in '%s'."),
+                               toWide(openSlot.file().path().filename().string()))
+            : _("The slot holds changes that are not saved in any file.");
     wxMessageDialog question(
         this,
-        toWide("The slot holds changes that are not saved " + where +
-               ".\n\nSave applies the edited fields to the slot, as \"Set slot infos before "
-               "saving\" does, and writes it to the file it came from (with no file open "
-               "yet, it asks where). Discard drops the changes."),
-        toWide("Unsaved changes"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
-    question.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
+        message + "\n\n" +
+            _("Save applies the edited fields to the slot, as \"Set slot infos before saving\" "
+              "does, and writes it to the file it came from (with no file open yet, it asks "
+              "where). Discard drops the changes."),
+        _("Unsaved changes"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoCancelLabels(_("&Save"), _("&Discard"), _("&Cancel"));
     switch (question.ShowModal())
     {
     case wxID_YES:

@@ -15,6 +15,7 @@
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -36,7 +37,7 @@ BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks
 {
     createInterface(texts);
     shown.onRemembered = [this](std::size_t row) { showMarks(row); };
-    notebook->AddPage(panel, "Bag bonuses", false);
+    notebook->AddPage(panel, _("Bag bonuses"), false);
 }
 
 void BagBonusesInterface::createInterface(const TextsBlocks& texts)

@@ -14,6 +14,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -41,7 +42,7 @@ GameObjectsInterface::GameObjectsInterface(wxNotebook* notebook, const TextsBloc
 {
     createInterface(texts);
     shown.onRemembered = [this](std::size_t row) { showMarks(row); };
-    notebook->AddPage(panel, "Game objects", false);
+    notebook->AddPage(panel, _("Game objects"), false);
 }
 
 void GameObjectsInterface::createInterface(const TextsBlocks& texts)

@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 namespace
 {
@@ -39,7 +40,7 @@ HeaderInterface::HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts)
 {
     createInterface(texts);
     shown.onRemembered = [this](std::size_t row) { showMarks(row); };
-    notebook->AddPage(panel, "Game save headers", false);
+    notebook->AddPage(panel, _("Game save headers"), false);
 }
 
 void HeaderInterface::createInterface(const TextsBlocks& texts)

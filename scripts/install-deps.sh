@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages of the named groups (default: build), and
 # does nothing when they are all there already:
-#   build       what building and running the editor (and velmorra-slot) needs
+#   build       what building and running the editor (and velmorra-slot) needs,
+#               the translation tools and the toolkit's own translations included
 #   screenshot  what scripts/run.sh needs to photograph the editor on a
 #               machine without a display
 #   checks      what the test suite and the extra checks need (test
 #               libraries, virtual display, sanitizer and fuzzing runtime,
 #               lint and manual-page, packaging and desktop-integration
-#               tools)
+#               tools, the locale generator of the translation tests)
 # Toolchain packages are named by their distribution meta-packages (clang,
 # libclang-rt-dev, clang-format, clang-tidy), never by a version.
 set -euo pipefail
@@ -15,6 +16,7 @@ set -euo pipefail
 build_packages=(
     build-essential cmake pkg-config
     libwxgtk3.2-dev libgtk-3-dev libcli11-dev nlohmann-json3-dev zlib1g-dev
+    gettext wx3.2-i18n
 )
 screenshot_packages=(
     xvfb xauth xdotool x11-utils imagemagick
@@ -28,6 +30,7 @@ check_packages=(
     dpkg-dev debhelper equivs file lintian devscripts
     desktop-file-utils appstream
     shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+    gettext locales
 )
 
 groups=("$@")

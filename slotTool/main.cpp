@@ -4,18 +4,43 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
 #include "slotTool/toolErrors.h"
+#include "support/languages.h"
+#include "support/messageCatalog.h"
 #include "support/quoting.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace
 {
+// `pattern` (a translated text) with each "%s" replaced, in order, by the
+// next of `values`: the translations may move the values but keep their order.
+std::string formatted(const std::string& pattern, std::initializer_list<std::string> values)
+{
+    std::string text;
+    auto value = values.begin();
+    std::size_t from = 0;
+    for (std::size_t at = pattern.find("%s"); at != std::string::npos;
+         at = pattern.find("%s", from))
+    {
+        text += pattern.substr(from, at - from);
+        text += value != values.end() ? *value++ : std::string();
+        from = at + 2;
+    }
+    return text + pattern.substr(from);
+}
+
+template <typename... Values> std::string formatted(const char* pattern, const Values&... values)
+{
+    return formatted(std::string(pattern), {std::string(values)...});
+}
+
 void report(const std::string& command, const std::string& message)
 {
     std::cerr << ProgramName << ": " << command << ": " << message << '\n';
@@ -36,7 +61,8 @@ int runReported(const std::string& command, const commands::CommandRun& run, boo
     catch (const UsageError& error)
     {
         report(command,
-               std::string(error.what()) + " (see '" + ProgramName + " " + command + " --help')");
+               std::string(error.what()) + " " +
+                   formatted(_("(see '%s --help')"), std::string(ProgramName) + " " + command));
         return ExitUsage;
     }
     catch (const slotJson::DocumentError& error)
@@ -80,7 +106,8 @@ std::string unknownCommandOrOption(const CLI::App& app, int argc, char** argv)
         }
         if (argument.size() > 1 && argument[0] == '-')
         {
-            return quoted(argument) + " is not an option of " + ProgramName + "; see --help";
+            return formatted(_("%s is not an option of %s; see --help"), quoted(argument),
+                             ProgramName);
         }
         for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
         {
@@ -89,7 +116,7 @@ std::string unknownCommandOrOption(const CLI::App& app, int argc, char** argv)
                 return {};
             }
         }
-        return quoted(argument) + " is not a command; see --help";
+        return formatted(_("%s is not a command; see --help"), quoted(argument));
     }
     return {};
 }
@@ -108,21 +135,25 @@ std::string usageFailure(const CLI::App* app, const CLI::Error& error)
     }
     std::string message = error.what();
     std::replace(message.begin(), message.end(), '\n', ' ');
-    return line + message + " (see '" + help + "')\n";
+    return line + message + " " + formatted(_("(see '%s')"), help) + "\n";
 }
 
 int runProgram(int argc, char** argv)
 {
     ignoreFileSizeSignal();
+    startMessageCatalog(
+        catalogFolders(runningProgramPath(), SLOT_TOOL_LOCALE_FROM_BIN, SLOT_TOOL_LOCALE_DIR));
 
-    CLI::App app{"Show, export, import, edit, check and compare the save slot files of Velmorra.",
-                 ProgramName};
+    CLI::App app{
+        _("Show, export, import, edit, check and compare the save slot files of Velmorra."),
+        ProgramName};
     app.set_version_flag("--version", std::string(ProgramName) + " " + SLOT_TOOL_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit codes: 0 success, 1 negative answer (check found an invalid slot, diff "
-               "found differences), 2 usage error, 3 input/output or format error.\n"
-               "Run '" +
-               std::string(ProgramName) + " COMMAND --help' for the options of a command.");
+    app.footer(std::string(_("Exit codes: 0 success, 1 negative answer (check found an invalid "
+                             "slot, diff found differences), 2 usage error, 3 input/output or "
+                             "format error.")) +
+               "\n" +
+               formatted(_("Run '%s COMMAND --help' for the options of a command."), ProgramName));
 
     commands::ProgramOptions program;
     commands::addProgramOptions(app, program);
@@ -167,7 +198,7 @@ int runProgram(int argc, char** argv)
     std::cout.flush();
     if (!std::cout && !reported)
     {
-        report(command, "cannot write to the standard output");
+        report(command, _("cannot write to the standard output"));
         return ExitInputOutput;
     }
     return status;
@@ -186,7 +217,7 @@ int main(int argc, char** argv)
     }
     catch (...)
     {
-        std::cerr << ProgramName << ": unexpected failure\n";
+        std::cerr << ProgramName << ": " << _("unexpected failure") << '\n';
     }
     return ExitInputOutput;
 }

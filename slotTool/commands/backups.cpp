@@ -1,6 +1,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,10 +28,11 @@ int runBackups(const BackupsOptions& options, const ProgramOptions& program)
 void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<BackupsOptions>();
-    CLI::App* command = app.add_subcommand("backups", "List the backups of a slot, newest first");
-    command->add_option("FILE", options->file, "Slot file (its name selects the backups)")
+    CLI::App* command =
+        app.add_subcommand("backups", _("List the backups of a slot, newest first"));
+    command->add_option("FILE", options->file, _("Slot file (its name selects the backups)"))
         ->required();
-    command->add_flag("--json", options->json, "Write the list as JSON, for scripts");
+    command->add_flag("--json", options->json, _("Write the list as JSON, for scripts"));
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runBackups(*options, program); }; });
 }

@@ -1,5 +1,6 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,10 +28,10 @@ void setupCheck(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command =
-        app.add_subcommand("check", "Tell for each file whether it is a valid slot");
-    command->add_option("FILES", options->files, "Slot files ('-': standard input, once)")
+        app.add_subcommand("check", _("Tell for each file whether it is a valid slot"));
+    command->add_option("FILES", options->files, _("Slot files ('-': standard input, once)"))
         ->required();
-    command->add_flag("--json", options->json, "Write the results as JSON, for scripts");
+    command->add_flag("--json", options->json, _("Write the results as JSON, for scripts"));
     command->callback([options, &run] { run = [options] { return runCheck(*options); }; });
 }
 } // namespace commands

@@ -1,6 +1,7 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,10 +31,12 @@ void setupDiff(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<DiffOptions>();
     CLI::App* command =
-        app.add_subcommand("diff", "List the members that differ between two slots");
-    command->add_option("A", options->fileA, "First slot file ('-': standard input)")->required();
-    command->add_option("B", options->fileB, "Second slot file ('-': standard input)")->required();
-    command->add_flag("--json", options->json, "Write the differences as JSON, for scripts");
+        app.add_subcommand("diff", _("List the members that differ between two slots"));
+    command->add_option("A", options->fileA, _("First slot file ('-': standard input)"))
+        ->required();
+    command->add_option("B", options->fileB, _("Second slot file ('-': standard input)"))
+        ->required();
+    command->add_flag("--json", options->json, _("Write the differences as JSON, for scripts"));
     command->callback([options, &run] { run = [options] { return runDiff(*options); }; });
 }
 } // namespace commands

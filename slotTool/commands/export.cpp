@@ -1,5 +1,6 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -25,9 +26,10 @@ int runExport(const ExportOptions& options)
 void setupExport(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<ExportOptions>();
-    CLI::App* command = app.add_subcommand("export", "Write the slot as JSON");
-    command->add_option("FILE", options->file, "Slot file ('-': standard input)")->required();
-    command->add_option("-o,--output", options->output, "JSON file to write ('-': standard output)")
+    CLI::App* command = app.add_subcommand("export", _("Write the slot as JSON"));
+    command->add_option("FILE", options->file, _("Slot file ('-': standard input)"))->required();
+    command
+        ->add_option("-o,--output", options->output, _("JSON file to write ('-': standard output)"))
         ->default_str("-");
     command->callback([options, &run] { run = [options] { return runExport(*options); }; });
 }

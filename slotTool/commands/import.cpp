@@ -1,6 +1,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -30,14 +31,15 @@ int runImport(const ImportOptions& options, const ProgramOptions& program)
 void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<ImportOptions>();
-    CLI::App* command = app.add_subcommand("import", "Write a slot file from JSON");
-    command->add_option("JSON", options->input, "JSON file to read ('-': standard input)")
+    CLI::App* command = app.add_subcommand("import", _("Write a slot file from JSON"));
+    command->add_option("JSON", options->input, _("JSON file to read ('-': standard input)"))
         ->required();
-    command->add_option("-o,--output", options->output, "Slot file to write ('-': standard output)")
+    command
+        ->add_option("-o,--output", options->output, _("Slot file to write ('-': standard output)"))
         ->required();
     command->add_flag(
         "--force", options->force,
-        "Write values the game does not use (the game's ranges are checked otherwise)");
+        _("Write values the game does not use (the game's ranges are checked otherwise)"));
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runImport(*options, program); }; });
 }

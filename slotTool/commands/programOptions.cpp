@@ -2,6 +2,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/toolErrors.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -43,11 +44,11 @@ void addProgramOptions(CLI::App& command, ProgramOptions& program)
 {
     command
         .add_option("--backups", program.backupsFolder,
-                    "Folder of the slot backups (default: savesEditorBackups/ in the "
-                    "preference folder)")
+                    _("Folder of the slot backups (default: savesEditorBackups/ in the "
+                      "preference folder)"))
         ->type_name("DIR");
     command.add_flag("-q,--quiet", program.quiet,
-                     "Write no notes and no lines naming backups (errors are still written)");
+                     _("Write no notes and no lines naming backups (errors are still written)"));
 }
 
 // Backups belong to a slot file by its path, which the standard streams lack;
@@ -56,8 +57,8 @@ const std::string& slotFileNamed(const std::string& path)
 {
     if (path == "-")
     {
-        throw UsageError("'-' names no slot file: backups belong to a slot file by its path, "
-                         "which the standard streams have not (give ./- for a file named '-')");
+        throw UsageError(_("'-' names no slot file: backups belong to a slot file by its path, "
+                           "which the standard streams have not (give ./- for a file named '-')"));
     }
     return path;
 }

@@ -1,6 +1,7 @@
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -32,21 +33,21 @@ int runSet(const SetOptions& options, const ProgramOptions& program)
 void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<SetOptions>();
-    CLI::App* command = app.add_subcommand("set", "Change members of a slot (key=value ...)");
+    CLI::App* command = app.add_subcommand("set", _("Change members of a slot (key=value ...)"));
     command
         ->add_option("FILE", options->file,
-                     "Slot file ('-': standard input, the slot then going to the standard "
-                     "output unless -o is given)")
+                     _("Slot file ('-': standard input, the slot then going to the standard "
+                       "output unless -o is given)"))
         ->required();
     command
         ->add_option("ASSIGNMENTS", options->assignments,
-                     "key=value, key being a member name or bagBonuses[INDEX]")
+                     _("key=value, key being a member name or bagBonuses[INDEX]"))
         ->required();
     command->add_option("-o,--output", options->output,
-                        "Slot file to write instead of changing FILE ('-': standard output)");
+                        _("Slot file to write instead of changing FILE ('-': standard output)"));
     command->add_flag(
         "--force", options->force,
-        "Write values the game does not use (the game's ranges are checked otherwise)");
+        _("Write values the game does not use (the game's ranges are checked otherwise)"));
     command->callback([options, &run, &program]
                       { run = [options, &program] { return runSet(*options, program); }; });
 }

@@ -1,6 +1,7 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/memberLabels.h"
 #include "slotTool/slotCommands.h"
+#include "support/messageCatalog.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,9 +29,10 @@ int runShow(const ShowOptions& options)
 void setupShow(CLI::App& app, CommandRun& run)
 {
     auto options = std::make_shared<ShowOptions>();
-    CLI::App* command = app.add_subcommand("show", "Show the slot as a table of labels and values");
-    command->add_option("FILE", options->file, "Slot file ('-': standard input)")->required();
-    command->add_flag("--json", options->json, "Write the table as JSON, for scripts");
+    CLI::App* command =
+        app.add_subcommand("show", _("Show the slot as a table of labels and values"));
+    command->add_option("FILE", options->file, _("Slot file ('-': standard input)"))->required();
+    command->add_flag("--json", options->json, _("Write the table as JSON, for scripts"));
     command->callback([options, &run] { run = [options] { return runShow(*options); }; });
 }
 } // namespace commands

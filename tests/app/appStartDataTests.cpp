@@ -116,6 +116,32 @@ TEST_F(StartDataTest, EverythingFoundMakesItUsable)
     EXPECT_TRUE(errorLogEntries().empty());
 }
 
+TEST_F(StartDataTest, TheCampaignTextsFollowTheLanguageWhenTheDataHoldsItsFolder)
+{
+    const char* previous = std::getenv("LC_ALL");
+    const std::optional<std::string> savedLcAll =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    const auto languageFor = [&](const char* locale)
+    {
+        setenv("LC_ALL", locale, 1);
+        return start()->campaignLanguage;
+    };
+    EXPECT_EQ(languageFor("C"), "english");
+    EXPECT_EQ(languageFor("fr_FR.UTF-8"), "english") << "no data/language/french yet";
+    fs::create_directories(work / "data" / "language" / "french");
+    EXPECT_EQ(languageFor("fr_FR.UTF-8"), "french");
+    EXPECT_EQ(languageFor("de_DE.UTF-8"), "english");
+    EXPECT_EQ(languageFor("C"), "english");
+    if (savedLcAll)
+    {
+        setenv("LC_ALL", savedLcAll->c_str(), 1);
+    }
+    else
+    {
+        unsetenv("LC_ALL");
+    }
+}
+
 TEST_F(StartDataTest, PreferenceFolderNotFoundStopsEverything)
 {
     const fs::path blocker = scratch / "prefs";
