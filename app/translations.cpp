@@ -14,8 +14,9 @@ void startTranslations(const std::vector<std::string>& folders)
     // still translated (the toolkit picks the language from the environment),
     // and the character set stays the one main() adopted.
     wxUILocale::UseDefault();
-    // Field values, presets and the log are read and written the C way in
-    // every language ("1.5", never "1,5").
+    // Whatever formats a number with the C library prints "1.5", never
+    // "1,5", in every language (the number rules themselves do not depend
+    // on the locale).
     std::setlocale(LC_NUMERIC, "C");
     for (const std::string& folder : folders)
     {

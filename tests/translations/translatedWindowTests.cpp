@@ -4,6 +4,7 @@
 // that the script can compare the two logs byte for byte.
 #include "app/translations.h"
 #include "dialogAnswers.h"
+#include "fields/gameObjectRows.h"
 #include "frameFixture.h"
 #include "support/wideNarrow.h"
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -159,6 +161,10 @@ TEST_F(TranslatedWindow, TheLogOfASessionIsWrittenForTheComparison)
     {
         choose(command);
     }
+    // A real number, read and shown back the C way in every language.
+    frame->gameObjectsPage.textCtrls.at(static_cast<std::size_t>(GameObjectRow::ObjectValue4))
+        ->SetValue("1.5");
+    choose(SetSlotInfosId);
     // Fields that do not read: checked, applied, saved.
     frame->gameObjectsPage.textCtrls.at(1)->SetValue("12x");
     frame->bagBonusesPage.textCtrls.at(0)->SetValue("");
@@ -177,6 +183,19 @@ TEST_F(TranslatedWindow, TheLogOfASessionIsWrittenForTheComparison)
     }
     log = std::regex_replace(log, std::regex("gameInProgress\\.save-[0-9a-f]+/[0-9_-]+\\.save"),
                              "BACKUP");
+    // The campaign header carries the minute it was made.
+    log = std::regex_replace(log, std::regex(" - [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}"),
+                             " - DATE");
+    // What the pages show after the session belongs to the comparison too.
+    for (const std::vector<wxTextCtrl*>* fields :
+         {&frame->headerPage.textCtrls, &frame->gameObjectsPage.textCtrls,
+          &frame->bagBonusesPage.textCtrls})
+    {
+        for (wxTextCtrl* field : *fields)
+        {
+            log += "field: " + text(field) + "\n";
+        }
+    }
     std::ofstream(output, std::ios::binary) << log;
     EXPECT_NE(log.find("Error"), std::string::npos) << "the session logged no failure:\n" << log;
 }
