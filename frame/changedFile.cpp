@@ -70,9 +70,9 @@ void MyFrame::onActivate(wxActivateEvent& event)
     }
     if (!changed)
     {
-        if (changedFileBar->IsShown())
+        if (changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
         {
-            changedFileBar->Dismiss();
+            changedFileBarWindow->Dismiss();
         }
         return;
     }
@@ -88,7 +88,7 @@ void MyFrame::onActivate(wxActivateEvent& event)
 
 void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
 {
-    changedFileBar->Dismiss();
+    changedFileBar()->Dismiss();
     if (!openSlot.file().known())
     {
         return;

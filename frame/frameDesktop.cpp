@@ -46,7 +46,11 @@ void catchDropsOnTextFields(MyFrame& frame, wxWindow& parent)
 
 void MyFrame::connectToDesktop()
 {
-    SetIcons(makeWindowIcons());
+    // Drawing the icon from its picture in seven sizes takes milliseconds
+    // that the first frame does not need (the window manager reads the icon
+    // whenever it is set): it is drawn once the window is up and the event
+    // loop runs.
+    CallAfter([this] { SetIcons(makeWindowIcons()); });
 
     // Shortcuts live in the frame's table, not in the menu labels, so that
     // the menu items keep their fixed labels.

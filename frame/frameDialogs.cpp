@@ -158,9 +158,9 @@ void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
     }
     offeredReload = FileIdentity();
     watchOpenSlot();
-    if (changedFileBar->IsShown())
+    if (changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
     {
-        changedFileBar->Dismiss();
+        changedFileBarWindow->Dismiss();
     }
 }
 

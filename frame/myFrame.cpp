@@ -12,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
+#include <wx/wupdlock.h>
 
 #include <exception>
 
@@ -49,14 +50,15 @@ MyFrame::MyFrame(AppStartData& startData)
              bagBonusesPage.showAllMarks();
              event.Skip();
          });
-    logPrefPathStatus();
-    atStartLogging(startData);
+    {
+        // A multi-line field lays its text out again at each append; frozen,
+        // once, when it thaws.
+        const wxWindowUpdateLocker frozen(logWindow);
+        logPrefPathStatus();
+        atStartLogging(startData);
+    }
     setWidgetsWithLoadedSlot();
 
-    changedFileBar = new wxInfoBar(this);
-    changedFileBar->AddButton(ReloadChangedFileId, _("Reload"));
-    changedFileBar->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this, ReloadChangedFileId);
-    mainSizer->Insert(0, changedFileBar, wxSizerFlags().Expand());
     openSlot.onChanged = [this]
     {
         updateTitle();
@@ -93,6 +95,20 @@ MyFrame::MyFrame(AppStartData& startData)
 
 // Out of line: the watcher's type is complete here.
 MyFrame::~MyFrame() = default;
+
+wxInfoBar* MyFrame::changedFileBar()
+{
+    if (changedFileBarWindow == nullptr)
+    {
+        // Created hidden: the window's layout changes only when it shows.
+        changedFileBarWindow = new wxInfoBar(this);
+        changedFileBarWindow->AddButton(ReloadChangedFileId, _("Reload"));
+        changedFileBarWindow->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this,
+                                   ReloadChangedFileId);
+        mainSizer->Insert(0, changedFileBarWindow, wxSizerFlags().Expand());
+    }
+    return changedFileBarWindow;
+}
 
 CommandLog MyFrame::commandLog() const
 {

@@ -143,8 +143,9 @@ public:
     LogFile& errorLog;
     TextsBlocks campaignTexts;
     wxString gameSavesPath;
-    // Above the pages, hidden until the open file changes on disk.
-    wxInfoBar* changedFileBar = nullptr;
+    // Above the pages, hidden until the open file changes on disk: made at
+    // its first use, the window starts without it.
+    wxInfoBar* changedFileBar();
     // The open slot: `slotData`, the file it came from, the backups, and what
     // the fields show of it.
     OpenSlot openSlot;
@@ -192,6 +193,7 @@ private:
     void onSlotFolderEvent(wxFileSystemWatcherEvent& event);
     // The bar with its "Reload" button, about the slot at `path`.
     void showReloadBar(const std::filesystem::path& path);
+    wxInfoBar* changedFileBarWindow = nullptr;
     std::unique_ptr<wxFileSystemWatcher> slotWatcher;
     std::filesystem::path watchedFolder;
     wxTimer slotSettle;

@@ -104,11 +104,11 @@ void MyFrame::checkWatchedSlot()
         if (!slotGoneReported)
         {
             slotGoneReported = true;
-            if (changedFileBar->HasButtonId(ReloadChangedFileId))
+            if (changedFileBar()->HasButtonId(ReloadChangedFileId))
             {
-                changedFileBar->RemoveButton(ReloadChangedFileId);
+                changedFileBar()->RemoveButton(ReloadChangedFileId);
             }
-            changedFileBar->ShowMessage(
+            changedFileBar()->ShowMessage(
                 wxString::Format(_("'%s' was deleted or renamed by another program. Nothing "
                                    "was written; saving writes the slot there again."),
                                  toWide(path.filename().string())),
@@ -155,12 +155,12 @@ void MyFrame::checkWatchedSlot()
 void MyFrame::showReloadBar(const std::filesystem::path& path)
 {
     // The bar said a deleted slot without its button.
-    if (!changedFileBar->HasButtonId(ReloadChangedFileId))
+    if (!changedFileBar()->HasButtonId(ReloadChangedFileId))
     {
-        changedFileBar->AddButton(ReloadChangedFileId, _("Reload"));
+        changedFileBar()->AddButton(ReloadChangedFileId, _("Reload"));
     }
-    changedFileBar->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
-                                                   "the editor loaded or saved it."),
-                                                 toWide(path.filename().string())),
-                                wxICON_INFORMATION);
+    changedFileBar()->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
+                                                     "the editor loaded or saved it."),
+                                                   toWide(path.filename().string())),
+                                  wxICON_INFORMATION);
 }

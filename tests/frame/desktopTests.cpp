@@ -356,6 +356,8 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
 
 TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
 {
+    // Drawn once the event loop runs.
+    settle([this] { return !frame->GetIcons().IsEmpty(); }, std::chrono::seconds(5));
     const wxIconBundle& icons = frame->GetIcons();
     ASSERT_EQ(icons.GetIconCount(), 7u);
     const wxIcon small = icons.GetIconOfExactSize(wxSize(32, 32));

@@ -283,7 +283,7 @@ TEST_F(NeverLoseTest, IdenticalBytesRewrittenAreNoChange)
     fs::last_write_time(sample, fs::last_write_time(sample) + std::chrono::seconds(5));
 
     activate();
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
     slot().objectValue3 += 100;
     save(sample); // no question
     EXPECT_EQ(readBytes(sample), gameSaving::encodeSlot(slot()));
@@ -294,23 +294,23 @@ TEST_F(NeverLoseTest, ActivationOffersToReloadAChangedFile)
     const fs::path sample = copySample("gameInProgress.save");
     load(sample);
     activate();
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
 
     GameSlotData progress;
     progress.objectValue3 = 4242;
     gameWrites(sample, gameSaving::encodeSlot(progress));
     activate();
-    ASSERT_TRUE(frame->changedFileBar->IsShown());
+    ASSERT_TRUE(frame->changedFileBar()->IsShown());
 
     const std::size_t mark = logMark();
     wxCommandEvent reload(wxEVT_BUTTON, ReloadChangedFileId);
-    reload.SetEventObject(frame->changedFileBar);
-    frame->changedFileBar->ProcessWindowEvent(reload);
+    reload.SetEventObject(frame->changedFileBar());
+    frame->changedFileBar()->ProcessWindowEvent(reload);
     EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
     EXPECT_EQ(text(object(3)), "4242");
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
     activate();
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
 }
 
 TEST_F(NeverLoseTest, ASaveNamesTheFieldsWhoseEditsAreNotInTheFile)

@@ -121,7 +121,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneWithItsName)
              other.objectValue3 = 777;
              writeBytes(sample, gameSaving::encodeSlot(other));
              wxCommandEvent reload(wxEVT_BUTTON, ReloadChangedFileId);
-             wxTEST_DIALOG(frame->changedFileBar->ProcessWindowEvent(reload),
+             wxTEST_DIALOG(frame->changedFileBar()->ProcessWindowEvent(reload),
                            wxExpectModal<wxMessageDialog>(wxID_NO));
          }},
     };

@@ -96,13 +96,13 @@ TEST_F(WatchTest, AWriteByAnotherProgramIsKeptOnceNamedOnceAndOfferedForReloadin
             readBytes(fs::path(SOURCE_DIR) / "data/samples/newGame.save") + (inPlace ? "A" : "B");
         otherProcessWrites(bytes, inPlace);
         ASSERT_TRUE(waitFor([&] { return backups().size() > before; }));
-        ASSERT_TRUE(waitFor([&] { return frame->changedFileBar->IsShown(); }));
+        ASSERT_TRUE(waitFor([&] { return frame->changedFileBar()->IsShown(); }));
         const std::vector<SlotBackup> now = backups();
         EXPECT_EQ(now.size(), before + 1);
         EXPECT_EQ(readBytes(now.front().path), bytes);
         EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
         EXPECT_NE(logSince(mark).find(now.front().path.string()), std::string::npos);
-        EXPECT_TRUE(frame->changedFileBar->HasButtonId(ReloadChangedFileId));
+        EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
         mark = logMark();
     }
 }
@@ -130,19 +130,19 @@ TEST_F(WatchTest, TheEditorsOwnSaveIsNotReported)
     ASSERT_TRUE(waitForCheck());
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
 }
 
 TEST_F(WatchTest, ADeletedSlotIsSaidOnceAndNothingIsWritten)
 {
     const std::size_t kept = backups().size();
     fs::remove(slot);
-    ASSERT_TRUE(waitFor([&] { return frame->changedFileBar->IsShown(); }));
-    EXPECT_FALSE(frame->changedFileBar->HasButtonId(ReloadChangedFileId));
-    frame->changedFileBar->Dismiss();
+    ASSERT_TRUE(waitFor([&] { return frame->changedFileBar()->IsShown(); }));
+    EXPECT_FALSE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
+    frame->changedFileBar()->Dismiss();
     // Another look at the missing slot says nothing more.
     frame->checkWatchedSlot();
-    EXPECT_FALSE(frame->changedFileBar->IsShown());
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
