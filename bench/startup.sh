@@ -2,6 +2,11 @@
 # Start-up of the editor against the toolkit's floor, a bare 1024 x 768 frame.
 #
 #   bench/startup.sh [RUNS]          (default 15 runs of each)
+#   BASELINE=/other/checkout bench/startup.sh [RUNS]
+#
+# With BASELINE, the editor built in that checkout's build-bench (see
+# bench/README.md) runs too, from that checkout's root, in the same rotation:
+# an earlier version measured side by side with this one.
 #
 # Builds the editor, the bare frame and the map timer in $BUILD_DIR (default
 # build-bench at the repository root, configured as a Release build with the
@@ -44,6 +49,11 @@ fi
 cmake --build "$build" -j2 --target savesEditor bareFrame mapTimer >/dev/null
 
 editor="$build/app/savesEditor"
+baseline_root="${BASELINE:-}"
+if [ -n "$baseline_root" ] && [ ! -x "$baseline_root/build-bench/app/savesEditor" ]; then
+    echo "error: BASELINE: $baseline_root/build-bench/app/savesEditor is missing (build it as bench/README.md says)" >&2
+    exit 1
+fi
 bare="$build/bench/bareFrame"
 timer="$build/bench/mapTimer"
 
@@ -109,13 +119,24 @@ run() {
 run bare "Bare frame" "$bare" >/dev/null
 run text "Bare frame" "$bare" --with-text >/dev/null
 run editor "Saves editor" "$editor" >/dev/null
+# run_baseline: one timed start of the baseline editor, from its own root.
+run_baseline() {
+    (cd "$baseline_root" && run baseline "Saves editor" "$baseline_root/build-bench/app/savesEditor")
+}
+if [ -n "$baseline_root" ]; then
+    run_baseline >/dev/null
+fi
 : >"$work/bare"
 : >"$work/text"
 : >"$work/editor"
+: >"$work/baseline"
 for _ in $(seq "$runs"); do
     run bare "Bare frame" "$bare"
     run text "Bare frame" "$bare" --with-text
     run editor "Saves editor" "$editor"
+    if [ -n "$baseline_root" ]; then
+        run_baseline
+    fi
 done
 
 # median FILE FIELD: the median of FIELD=value over the lines of FILE.
@@ -134,3 +155,15 @@ for field in startup_ms hwm_at_map_kib hwm_settled_kib; do
     awk -v f="$field" -v b="$b" -v t="$t" -v e="$e" \
         'BEGIN { printf "%-20s %10.1f %10.1f %10.1f %11.3f %11.3f\n", f, b, t, e, e / b, e / t }'
 done
+if [ -n "$baseline_root" ]; then
+    echo
+    printf '%-20s %10s %10s %13s %13s\n' "median of $runs runs" "baseline" "editor" "baseline/text" \
+        "editor/baseline"
+    for field in startup_ms hwm_at_map_kib hwm_settled_kib; do
+        t="$(median "$work/text" "$field")"
+        e="$(median "$work/editor" "$field")"
+        o="$(median "$work/baseline" "$field")"
+        awk -v f="$field" -v t="$t" -v e="$e" -v o="$o" \
+            'BEGIN { printf "%-20s %10.1f %10.1f %13.3f %13.3f\n", f, o, e, o / t, e / o }'
+    done
+fi
