@@ -8,7 +8,8 @@
 #   checks      what the test suite and the extra checks need (test
 #               libraries, virtual display, sanitizer and fuzzing runtime,
 #               lint and manual-page, packaging and desktop-integration
-#               tools, the locale generator of the translation tests)
+#               tools, the locale generator of the translation tests, the
+#               compiler cache of .ci/run)
 # Toolchain packages are named by their distribution meta-packages (clang,
 # libclang-rt-dev, clang-format, clang-tidy), never by a version.
 set -euo pipefail
@@ -25,7 +26,7 @@ check_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils xclip imagemagick dbus-bin dbus-daemon
     openbox at-spi2-core python3-pyatspi
-    clang libclang-rt-dev
+    clang libclang-rt-dev ccache
     clang-format clang-tidy cmake-format groff-base
     dpkg-dev debhelper equivs file lintian devscripts
     desktop-file-utils appstream
