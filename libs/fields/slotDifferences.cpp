@@ -112,14 +112,15 @@ std::string shownCounter(std::uint32_t value)
 }
 
 void compareCounters(const std::vector<std::uint32_t>& left,
-                     const std::vector<std::uint32_t>& right,
+                     const std::vector<std::uint32_t>& right, bool all,
                      std::vector<FieldDifference>& differences)
 {
     for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i)
     {
         const bool inLeft = i < left.size();
         const bool inRight = i < right.size();
-        if (inLeft && inRight && left[i] == right[i])
+        const bool same = inLeft && inRight && left[i] == right[i];
+        if (same && !all)
         {
             continue;
         }
@@ -136,12 +137,12 @@ void compareCounters(const std::vector<std::uint32_t>& left,
         difference.right = inRight ? shownCounter(right[i]) : AbsentValue;
         difference.leftPresent = inLeft;
         difference.rightPresent = inRight;
+        difference.differs = !same;
         differences.push_back(std::move(difference));
     }
 }
-} // namespace
 
-std::vector<FieldDifference> compareSlots(const GameSlotData& left, const GameSlotData& right)
+std::vector<FieldDifference> compare(const GameSlotData& left, const GameSlotData& right, bool all)
 {
     const Collector a = collect(left);
     const Collector b = collect(right);
@@ -153,10 +154,11 @@ std::vector<FieldDifference> compareSlots(const GameSlotData& left, const GameSl
         const Field& fieldB = b.fields[i];
         if (fieldA.member == nullptr)
         {
-            compareCounters(*a.counterValues, *b.counterValues, differences);
+            compareCounters(*a.counterValues, *b.counterValues, all, differences);
             continue;
         }
-        if (fieldA.exact == fieldB.exact)
+        const bool same = fieldA.exact == fieldB.exact;
+        if (same && !all)
         {
             continue;
         }
@@ -165,8 +167,20 @@ std::vector<FieldDifference> compareSlots(const GameSlotData& left, const GameSl
         difference.member = fieldA.member;
         difference.left = fieldA.shown;
         difference.right = fieldB.shown;
+        difference.differs = !same;
         placeOnPage(difference);
         differences.push_back(std::move(difference));
     }
     return differences;
+}
+} // namespace
+
+std::vector<FieldDifference> compareSlots(const GameSlotData& left, const GameSlotData& right)
+{
+    return compare(left, right, false);
+}
+
+std::vector<FieldDifference> sideBySide(const GameSlotData& left, const GameSlotData& right)
+{
+    return compare(left, right, true);
 }

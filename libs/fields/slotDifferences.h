@@ -37,6 +37,8 @@ struct FieldDifference
     std::string right;
     bool leftPresent = true;
     bool rightPresent = true;
+    // False only in sideBySide's rows of fields that hold the same value.
+    bool differs = true;
 };
 
 // The text of a side that lacks a counter the other has.
@@ -46,3 +48,8 @@ inline constexpr const char* AbsentValue = "(absent)";
 // compared bit for bit: NaNs of different payloads and 0.0 against -0.0
 // differ, the same NaN does not.
 std::vector<FieldDifference> compareSlots(const GameSlotData& left, const GameSlotData& right);
+
+// Every field of the two records in file order, compared as compareSlots
+// does: the fields compareSlots returns have `differs` set, the others not.
+// A counter is listed while either record has it.
+std::vector<FieldDifference> sideBySide(const GameSlotData& left, const GameSlotData& right);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -110,6 +111,28 @@ TEST(SlotDifferences, ListsExactlyTheDifferingFieldsWithTheirRowsAndShownValues)
         {
             EXPECT_EQ(swapped[i].key, found[i].key);
             EXPECT_EQ(swapped[i].left, found[i].right);
+        }
+        // Side by side: every field once, the differing ones exactly those above.
+        const std::vector<FieldDifference> all = sideBySide(left, right);
+        const std::size_t counters = std::max(left.bagBonuses.size(), right.bagBonuses.size());
+        EXPECT_EQ(all.size(), 12 + counters);
+        std::vector<FieldDifference> differing;
+        for (const FieldDifference& field : all)
+        {
+            if (field.differs)
+            {
+                differing.push_back(field);
+            }
+            else
+            {
+                EXPECT_EQ(field.left, field.right) << field.key;
+            }
+        }
+        ASSERT_EQ(differing.size(), found.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+        {
+            EXPECT_EQ(differing[i].key, found[i].key);
+            EXPECT_EQ(differing[i].right, found[i].right);
         }
     }
 }
