@@ -162,6 +162,7 @@ void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
     {
         changedFileBarWindow->Dismiss();
     }
+    refreshCompareWindow();
 }
 
 void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))

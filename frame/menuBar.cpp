@@ -44,6 +44,7 @@ MenuBar::MenuBar()
     // shortcuts; the fixed labels stay as they are.
     restoreBackupItem = makeItem(savesMenu, RestoreBackupId, _("&Restore a backup"));
     saveItem = makeItem(savesMenu, SaveId, _("&Save") + "\tCtrl+S");
+    compareItem = makeItem(savesMenu, CompareId, _("&Compare…") + "\tCtrl+Shift+C");
     editMenu = new wxMenu();
     undoItem = makeItem(editMenu, UndoId, editItemLabel(UndoId, ""));
     redoItem = makeItem(editMenu, RedoId, editItemLabel(RedoId, ""));
@@ -55,6 +56,7 @@ MenuBar::MenuBar()
     savesMenu->Append(saveGameSaveItem);
     savesMenu->Append(saveItem);
     savesMenu->Append(restoreBackupItem);
+    savesMenu->Append(compareItem);
     skillLevelMenu->Append(skillEasyItem);
     skillLevelMenu->Append(skillMediumItem);
     skillLevelMenu->Append(skillHardItem);

@@ -36,6 +36,8 @@ enum MenuId
     SaveId = 322,
     UndoId = 330,
     RedoId = 331,
+    CompareId = 340,
+    // 341 is the changed-file bar's "Compare" button.
 };
 
 // The label of the Undo (`id` UndoId) or Redo item naming the step it acts
@@ -80,6 +82,8 @@ public:
     wxMenuItem* restoreBackupItem = nullptr;
     // "Saves": apply the fields and write the slot to the file it came from.
     wxMenuItem* saveItem = nullptr;
+    // "Saves", after the others: opens the compare window.
+    wxMenuItem* compareItem = nullptr;
     // "Edit", after the fixed menus: its two items name the step they act on.
     wxMenu* editMenu = nullptr;
     wxMenuItem* undoItem = nullptr;

@@ -63,6 +63,7 @@ MyFrame::MyFrame(AppStartData& startData)
     {
         updateTitle();
         updateEditMenu();
+        refreshCompareWindow();
     };
     // The fresh slot as shown is where the history starts.
     openSlot.startHistory();
@@ -105,6 +106,10 @@ wxInfoBar* MyFrame::changedFileBar()
         changedFileBarWindow->AddButton(ReloadChangedFileId, _("Reload"));
         changedFileBarWindow->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this,
                                    ReloadChangedFileId);
+        changedFileBarWindow->AddButton(CompareChangedFileId, _("&Compare"));
+        // The bar stays: Reload is still on offer after the comparison.
+        changedFileBarWindow->Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { openCompareWindow(); }, CompareChangedFileId);
         mainSizer->Insert(0, changedFileBarWindow, wxSizerFlags().Expand());
     }
     return changedFileBarWindow;
@@ -192,4 +197,6 @@ void MyFrame::bindMenuBar()
         wxEVT_MENU, [this](wxCommandEvent&) { openSlot.undo(); }, UndoId);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { openSlot.redo(); }, RedoId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { openCompareWindow(); }, CompareId);
 }

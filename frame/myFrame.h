@@ -22,6 +22,7 @@
 #include <vector>
 
 class AppStartData;
+class CompareWindow;
 class wxActivateEvent;
 class wxCloseEvent;
 class wxInfoBar;
@@ -38,6 +39,8 @@ class wxArrayString;
 constexpr const char* FrameTitle = wxTRANSLATE("Saves editor");
 // The "Reload" button of the bar shown when the open file changed on disk.
 constexpr int ReloadChangedFileId = 321;
+// Its "Compare" button, beside "Reload".
+constexpr int CompareChangedFileId = 341;
 // Ctrl+Q has no menu item; its command id lies outside the menu's fixed range.
 constexpr int CloseShortcutId = wxID_EXIT;
 
@@ -129,6 +132,15 @@ public:
     unsigned watchedSlotChecks = 0;
     // How long the folder's events for the slot must have stopped before the check.
     static constexpr int SlotSettleMs = 200;
+
+    // "Compare…" and the bar's "Compare": the compare window, made on first
+    // use, showing the fields as shown against the file on disk.
+    void openCompareWindow();
+    // The open compare window reads its versions again (after a step, a save,
+    // a version another program wrote).
+    void refreshCompareWindow();
+    // Null until the compare window is first opened, and after it is closed.
+    CompareWindow* compareWindow = nullptr;
 
     MenuBar menuBar;
     wxNotebook* notebook;

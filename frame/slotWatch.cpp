@@ -104,9 +104,12 @@ void MyFrame::checkWatchedSlot()
         if (!slotGoneReported)
         {
             slotGoneReported = true;
-            if (changedFileBar()->HasButtonId(ReloadChangedFileId))
+            for (const int button : {ReloadChangedFileId, CompareChangedFileId})
             {
-                changedFileBar()->RemoveButton(ReloadChangedFileId);
+                if (changedFileBar()->HasButtonId(button))
+                {
+                    changedFileBar()->RemoveButton(button);
+                }
             }
             changedFileBar()->ShowMessage(
                 wxString::Format(_("'%s' was deleted or renamed by another program. Nothing "
@@ -150,14 +153,19 @@ void MyFrame::checkWatchedSlot()
     }
     offeredReload = now;
     showReloadBar(path);
+    refreshCompareWindow();
 }
 
 void MyFrame::showReloadBar(const std::filesystem::path& path)
 {
-    // The bar said a deleted slot without its button.
+    // The bar said a deleted slot without its buttons.
     if (!changedFileBar()->HasButtonId(ReloadChangedFileId))
     {
         changedFileBar()->AddButton(ReloadChangedFileId, _("Reload"));
+    }
+    if (!changedFileBar()->HasButtonId(CompareChangedFileId))
+    {
+        changedFileBar()->AddButton(CompareChangedFileId, _("&Compare"));
     }
     changedFileBar()->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
                                                      "the editor loaded or saved it."),

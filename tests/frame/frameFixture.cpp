@@ -4,9 +4,11 @@
 
 #include <wx/app.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -59,6 +61,21 @@ std::size_t FrameTest::logMark() const
 std::string FrameTest::logSince(std::size_t mark) const
 {
     return toNarrow(frame->logWindow->GetValue()).substr(mark);
+}
+
+bool FrameTest::waitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::string FrameTest::text(wxTextCtrl* field)

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ protected:
     // Everything the log window received since `mark` (a length of its text).
     std::string logSince(std::size_t mark) const;
     std::size_t logMark() const;
+
+    // Runs the event loop until `done` holds; false after five seconds.
+    static bool waitFor(const std::function<bool()>& done);
 
     static std::string text(wxTextCtrl* field);
     static void type(wxTextCtrl* field, const std::string& text);

@@ -11,7 +11,7 @@ std::vector<std::string> labelsOf(const wxMenu* menu)
     std::vector<std::string> labels;
     for (const wxMenuItem* item : menu->GetMenuItems())
     {
-        labels.push_back(item->GetItemLabel().ToStdString());
+        labels.push_back(item->GetItemLabel().utf8_string());
     }
     return labels;
 }
@@ -36,7 +36,8 @@ TEST_F(FrameTest, MenuTreeHasItsLabelsInOrder)
     // The fixed items first, then the commands added beside them, which carry
     // a mnemonic and show their shortcut.
     EXPECT_EQ(labelsOf(menus.savesMenu),
-              (Labels{"Load game save", "Save game save", "&Save\tCtrl+S", "&Restore a backup"}));
+              (Labels{"Load game save", "Save game save", "&Save\tCtrl+S", "&Restore a backup",
+                      "&Compare…\tCtrl+Shift+C"}));
     EXPECT_EQ(labelsOf(menus.editMenu), (Labels{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y"}));
     EXPECT_EQ(labelsOf(menus.setValuesMenu),
               (Labels{"Set skill level", "Set racket size", "Set rim even", "Set campaign type",

@@ -38,21 +38,6 @@ protected:
         mark = logMark();
     }
 
-    // Runs the event loop until `done` holds; false after five seconds.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-            {
-                return false;
-            }
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
     // Waits until the frame has checked the slot after the events of a write.
     bool waitForCheck()
     {

@@ -1,0 +1,636 @@
+#include "frame/compareWindow.h"
+
+#include "fields/fieldVerdict.h"
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
+#include "fields/numberRules.h"
+#include "frame/myFrame.h"
+#include "gameSave/gameLoading.h"
+#include "pages/pageRows.h"
+#include "saves/commandLog.h"
+#include "slotFiles/slotBackups.h"
+#include "support/wideNarrow.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+
+namespace
+{
+enum Column
+{
+    FieldColumn,
+    LeftColumn,
+    RightColumn,
+    DiffersColumn,
+};
+
+template <class Page> std::vector<std::string> labelsOf(const Page& page)
+{
+    std::vector<std::string> labels;
+    for (const wxStaticText* label : page.staticTexts)
+    {
+        labels.push_back(label != nullptr ? toNarrow(label->GetLabel()) : std::string());
+    }
+    return labels;
+}
+
+FieldLabels labelsOf(const MyFrame& frame)
+{
+    return {labelsOf(frame.headerPage), labelsOf(frame.gameObjectsPage),
+            labelsOf(frame.bagBonusesPage)};
+}
+
+// The record with every field of the pages that reads put into it; a field
+// that does not read is kept as its text. Each field is read alone, so one
+// that does not read leaves the others of its page their values.
+SlotVersion fieldsAsShown(const MyFrame& frame)
+{
+    SlotVersion version{frame.slotData.slot, {}};
+    GameSlotData& record = version.record;
+    const auto unreadable = [&version](SlotPage page, std::size_t row, const wxTextCtrl& field) {
+        version.unreadable.push_back({page, row, toNarrow(field.GetValue())});
+    };
+    const auto fieldOf = [](const std::vector<wxTextCtrl*>& fields, std::size_t row)
+    { return row < fields.size() ? fields[row] : nullptr; };
+
+    for (const HeaderRowEntry& entry : HeaderRows)
+    {
+        const std::size_t row = indexOf(entry.row);
+        const wxTextCtrl* field = fieldOf(frame.headerPage.textCtrls, row);
+        if (field == nullptr)
+        {
+            continue;
+        }
+        if (frame.headerPage.verdictOf(row).state == FieldState::Error)
+        {
+            unreadable(SlotPage::Header, row, *field);
+            continue;
+        }
+        record.*entry.member = readField(*field).text;
+    }
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        const std::size_t row = indexOf(entry.row);
+        const wxTextCtrl* field = fieldOf(frame.gameObjectsPage.textCtrls, row);
+        if (field == nullptr)
+        {
+            continue;
+        }
+        try
+        {
+            const FieldText text = readField(*field);
+            if (text.empty)
+            {
+                throw std::invalid_argument("empty");
+            }
+            readRow(entry, text.text, record);
+        }
+        catch (const std::exception&)
+        {
+            unreadable(SlotPage::GameObjects, row, *field);
+        }
+    }
+    for (std::size_t row = 0; row < record.bagBonuses.size(); ++row)
+    {
+        const wxTextCtrl* field = fieldOf(frame.bagBonusesPage.textCtrls, row);
+        if (field == nullptr)
+        {
+            break;
+        }
+        try
+        {
+            const FieldText text = readField(*field);
+            if (text.empty)
+            {
+                throw std::invalid_argument("empty");
+            }
+            record.bagBonuses[row] = readUnsigned32(text.text);
+        }
+        catch (const std::exception&)
+        {
+            unreadable(SlotPage::BagBonuses, row, *field);
+        }
+    }
+    return version;
+}
+
+GameSlotData readSlotFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+    {
+        throw std::runtime_error("'" + path.string() + "' does not exist");
+    }
+    // A FIFO or a device would block or never end.
+    if (!std::filesystem::is_regular_file(status))
+    {
+        throw std::runtime_error("'" + path.string() + "' is not a regular file");
+    }
+    errno = 0;
+    std::ifstream in(path, std::ios::in);
+    if (in.fail())
+    {
+        throw std::runtime_error("'" + path.string() + "' cannot be opened: " +
+                                 (errno != 0 ? std::strerror(errno) : "the stream failed"));
+    }
+    GameSlotData slot;
+    gameLoading::readDataFromFile(in, slot);
+    return slot;
+}
+
+// "2026-12-15_17-42-09" as "2026-12-15 17:42:09".
+wxString backupTime(const SlotBackup& backup)
+{
+    std::string time = backup.time;
+    for (std::size_t at = 0; at < time.size(); ++at)
+    {
+        if (time[at] == '_')
+        {
+            time[at] = ' ';
+        }
+        else if (time[at] == '-' && at > 10)
+        {
+            time[at] = ':';
+        }
+    }
+    return toWide(time);
+}
+
+wxString shownValue(const std::string& value, bool present, bool unreadable)
+{
+    if (!present)
+    {
+        return _("(absent)");
+    }
+    return unreadable ? wxString::Format(_("%s (does not read)"), toWide(value)) : toWide(value);
+}
+} // namespace
+
+CompareWindow::CompareWindow(MyFrame& frame)
+    : wxDialog(&frame, wxID_ANY, _("Compare versions of the slot"), wxDefaultPosition,
+               wxSize(820, 560), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      frame(frame)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* choices = new wxFlexGridSizer(2, wxSize(8, 4));
+    choices->AddGrowableCol(1);
+    choices->Add(new wxStaticText(this, wxID_ANY, _("&Left:")), wxSizerFlags().CenterVertical());
+    leftChoice = new wxChoice(this, wxID_ANY);
+    leftChoice->SetName(_("Left version"));
+    choices->Add(leftChoice, wxSizerFlags().Expand());
+    choices->Add(new wxStaticText(this, wxID_ANY, _("&Right:")), wxSizerFlags().CenterVertical());
+    rightChoice = new wxChoice(this, wxID_ANY);
+    rightChoice->SetName(_("Right version"));
+    choices->Add(rightChoice, wxSizerFlags().Expand());
+    sizer->Add(choices, wxSizerFlags().Expand().Border());
+
+    const wxString sides[] = {_("L&eft"), _("Ri&ght")};
+    takeFrom = new wxRadioBox(this, wxID_ANY, _("Take values from"), wxDefaultPosition,
+                              wxDefaultSize, 2, sides, 1, wxRA_SPECIFY_ROWS);
+    sizer->Add(takeFrom, wxSizerFlags().Border(wxLEFT | wxRIGHT));
+    problemText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    sizer->Add(problemText, wxSizerFlags().Expand().Border());
+
+    rows = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES);
+    rows->SetName(_("Fields of the two versions"));
+    rows->InsertColumn(FieldColumn, _("Field"), wxLIST_FORMAT_LEFT, 240);
+    rows->InsertColumn(LeftColumn, _("Left"), wxLIST_FORMAT_LEFT, 230);
+    rows->InsertColumn(RightColumn, _("Right"), wxLIST_FORMAT_LEFT, 230);
+    rows->InsertColumn(DiffersColumn, _("Differs"), wxLIST_FORMAT_LEFT, 80);
+    sizer->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT));
+    countText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    sizer->Add(countText, wxSizerFlags().Expand().Border());
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    useButton = new wxButton(this, wxID_ANY, _("&Use this value"));
+    useButton->SetToolTip(_("Put the selected field's value of the chosen version into the "
+                            "fields (one step, undone by Undo)"));
+    restoreButton = new wxButton(this, wxID_ANY, _("Re&store this version"));
+    restoreButton->SetToolTip(_("Show every field of the chosen version (one step); the file is "
+                                "written only when you save"));
+    closeButton = new wxButton(this, wxID_CLOSE, _("&Close"));
+    buttons->Add(useButton, wxSizerFlags().Border(wxRIGHT));
+    buttons->Add(restoreButton);
+    buttons->AddStretchSpacer();
+    buttons->Add(closeButton);
+    sizer->Add(buttons, wxSizerFlags().Expand().Border());
+    SetSizer(sizer);
+    SetEscapeId(wxID_CLOSE);
+
+    left.choice = leftChoice;
+    right.choice = rightChoice;
+    leftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(left); });
+    rightChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(right); });
+    takeFrom->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { updateButtons(); });
+    rows->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { updateButtons(); });
+    rows->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { updateButtons(); });
+    // Enter (or a double click) on a row takes its value.
+    rows->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { useValue(); });
+    useButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { useValue(); });
+    restoreButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { restoreVersion(); });
+    closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+    Bind(wxEVT_CLOSE_WINDOW,
+         [this](wxCloseEvent&)
+         {
+             this->frame.compareWindow = nullptr;
+             Destroy();
+         });
+    // Typing in the fields is no step: the window catches up when it comes back.
+    Bind(wxEVT_ACTIVATE,
+         [this](wxActivateEvent& event)
+         {
+             event.Skip();
+             if (event.GetActive())
+             {
+                 refresh();
+             }
+         });
+    compareShownWithDisk();
+    rows->SetFocus();
+}
+
+void CompareWindow::compareShownWithDisk()
+{
+    left.entry = {Kind::Shown, {}, {}};
+    takeFrom->SetSelection(1);
+    right.entry = frame.openSlot.file().known()
+                      ? Entry{Kind::Disk, frame.openSlot.file().path(), {}}
+                      : Entry{Kind::Applied, {}, {}};
+    refresh();
+}
+
+void CompareWindow::refresh()
+{
+    buildEntries();
+    compareChosen();
+}
+
+void CompareWindow::buildEntries()
+{
+    entries.clear();
+    const SlotVersion now = fieldsAsShown(frame);
+    std::vector<wxString> labels;
+    entries.push_back({Kind::Shown, {}, "the fields as shown"});
+    labels.push_back(_("The fields as shown now"));
+    entries.push_back({Kind::Applied, {}, "the slot as last applied"});
+    labels.push_back(_("The slot as last applied"));
+    std::string backupsProblem;
+    if (frame.openSlot.file().known())
+    {
+        const std::filesystem::path& path = frame.openSlot.file().path();
+        entries.push_back({Kind::Disk, path, "the file on disk '" + path.string() + "'"});
+        labels.push_back(
+            wxString::Format(_("The file on disk (%s)"), toWide(path.filename().string())));
+        std::vector<SlotBackup> backups;
+        try
+        {
+            backups = SlotBackups(frame.backupsFolder()).list(path);
+        }
+        catch (const std::exception& error)
+        {
+            backupsProblem = error.what();
+        }
+        for (const SlotBackup& backup : backups)
+        {
+            entries.push_back(
+                {Kind::Backup, backup.path, "the backup '" + backup.path.string() + "'"});
+            wxString differ;
+            try
+            {
+                const auto count = static_cast<unsigned>(
+                    differingFields(now, SlotVersion{readSlotFile(backup.path), {}}));
+                differ = wxString::Format(
+                    wxPLURAL("%u field differs from now", "%u fields differ from now", count),
+                    count);
+            }
+            catch (const std::exception&)
+            {
+                differ = _("cannot be read");
+            }
+            wxString label =
+                wxString::Format(_("Backup of %s UTC: %s"), backupTime(backup), differ);
+            if (!backup.folderKnown)
+            {
+                label += _(" (of a slot of this name, folder unknown)");
+            }
+            labels.push_back(label);
+        }
+    }
+    for (const std::filesystem::path& other : otherFiles)
+    {
+        entries.push_back({Kind::OtherFile, other, "the file '" + other.string() + "'"});
+        labels.push_back(wxString::Format(_("Slot file %s"), toWide(other.string())));
+    }
+    entries.push_back({Kind::PickFile, {}, {}});
+    labels.push_back(_("Another slot file…"));
+
+    wxArrayString items;
+    for (const wxString& label : labels)
+    {
+        items.Add(label);
+    }
+    for (Side* side : {&left, &right})
+    {
+        side->choice->Set(items);
+        selectEntry(*side, side->entry);
+    }
+    problemText->SetLabel(
+        backupsProblem.empty()
+            ? wxString()
+            : wxString::Format(_("The backups cannot be listed: %s"), toWide(backupsProblem)));
+}
+
+void CompareWindow::selectEntry(Side& side, const Entry& entry)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i].kind == entry.kind && entries[i].path == entry.path)
+        {
+            side.entry = entries[i];
+            side.choice->SetSelection(static_cast<int>(i));
+            return;
+        }
+    }
+    // A version that is gone (a backup removed, the file closed): the fields as shown.
+    side.entry = entries.front();
+    side.choice->SetSelection(0);
+}
+
+void CompareWindow::onChoice(Side& side)
+{
+    const int chosen = side.choice->GetSelection();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= entries.size())
+    {
+        return;
+    }
+    Entry entry = entries[static_cast<std::size_t>(chosen)];
+    if (entry.kind == Kind::PickFile)
+    {
+        const std::filesystem::path folder =
+            frame.openSlot.file().known() ? frame.openSlot.file().path().parent_path()
+                                          : std::filesystem::path(toNarrow(frame.gameSavesPath));
+        wxFileDialog dialog(this, _("Compare with a slot file"), toWide(folder.string()),
+                            wxEmptyString, "*.save", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+        {
+            selectEntry(side, side.entry);
+            return;
+        }
+        const std::filesystem::path path(toNarrow(dialog.GetPath()));
+        if (std::find(otherFiles.begin(), otherFiles.end(), path) == otherFiles.end())
+        {
+            otherFiles.push_back(path);
+        }
+        entry = {Kind::OtherFile, path, {}};
+    }
+    side.entry = entry;
+    // With the fields as shown on one side, the buttons take from the other.
+    Side& other = &side == &left ? right : left;
+    if (side.entry.kind == Kind::Shown && other.entry.kind != Kind::Shown)
+    {
+        takeFrom->SetSelection(&other == &left ? 0 : 1);
+    }
+    else if (side.entry.kind != Kind::Shown && other.entry.kind == Kind::Shown)
+    {
+        takeFrom->SetSelection(&side == &left ? 0 : 1);
+    }
+    refresh();
+}
+
+bool CompareWindow::load(Side& side, std::string& problem) const
+{
+    try
+    {
+        switch (side.entry.kind)
+        {
+        case Kind::Shown:
+            side.version = fieldsAsShown(frame);
+            break;
+        case Kind::Applied:
+            side.version = {frame.slotData.slot, {}};
+            break;
+        case Kind::Disk:
+        case Kind::Backup:
+        case Kind::OtherFile:
+            side.version = {readSlotFile(side.entry.path), {}};
+            break;
+        case Kind::PickFile:
+            return false;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        problem = error.what();
+        return false;
+    }
+    return true;
+}
+
+void CompareWindow::compareChosen()
+{
+    wxString problems = problemText->GetLabel();
+    for (Side* side : {&left, &right})
+    {
+        std::string problem;
+        side->loaded = load(*side, problem);
+        if (!side->loaded)
+        {
+            if (!problems.empty())
+            {
+                problems += "\n";
+            }
+            problems += wxString::Format(_("%s cannot be compared: %s"),
+                                         side->choice->GetStringSelection(), toWide(problem));
+        }
+    }
+    problemText->SetLabel(problems);
+    if (left.loaded && right.loaded)
+    {
+        compared = compareVersions(left.version, right.version, labelsOf(frame));
+    }
+    else
+    {
+        compared = {};
+    }
+    listRows();
+    updateButtons();
+    Layout();
+}
+
+void CompareWindow::listRows()
+{
+    const long selected = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    rows->DeleteAllItems();
+    long item = 0;
+    for (const ComparedRow& row : compared.rows)
+    {
+        rows->InsertItem(item, toWide(row.label));
+        rows->SetItem(item, LeftColumn,
+                      shownValue(row.field.left, row.field.leftPresent, row.leftUnreadable));
+        rows->SetItem(item, RightColumn,
+                      shownValue(row.field.right, row.field.rightPresent, row.rightUnreadable));
+        // In words, so that it does not rest on a colour.
+        rows->SetItem(item, DiffersColumn, row.field.differs ? _("differs") : wxString());
+        ++item;
+    }
+    if (selected >= 0 && selected < rows->GetItemCount())
+    {
+        rows->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    if (!left.loaded || !right.loaded)
+    {
+        countText->SetLabel(_("Nothing is compared."));
+        return;
+    }
+    const auto count = static_cast<unsigned>(compared.differing);
+    countText->SetLabel(
+        count == 0
+            ? _("No field differs.")
+            : wxString::Format(wxPLURAL("%u field differs.", "%u fields differ.", count), count));
+}
+
+CompareWindow::Side& CompareWindow::takenSide()
+{
+    return takeFrom->GetSelection() == 0 ? left : right;
+}
+
+void CompareWindow::updateButtons()
+{
+    const Side& side = takenSide();
+    // The fields as shown are what both buttons would put into the fields.
+    const bool usable = side.loaded && side.entry.kind != Kind::Shown;
+    restoreButton->Enable(usable);
+    const long item = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    bool rowUsable = false;
+    if (usable && item >= 0 && static_cast<std::size_t>(item) < compared.rows.size())
+    {
+        const ComparedRow& row = compared.rows[static_cast<std::size_t>(item)];
+        rowUsable = &side == &left ? row.field.leftPresent : row.field.rightPresent;
+    }
+    useButton->Enable(rowUsable);
+}
+
+void CompareWindow::useValue()
+{
+    updateButtons();
+    if (!useButton->IsEnabled())
+    {
+        return;
+    }
+    const Side& side = takenSide();
+    const bool fromLeft = &side == &left;
+    const long item = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    // Copies: the step refreshes the window, which lists the rows again.
+    const ComparedRow row = compared.rows[static_cast<std::size_t>(item)];
+    const GameSlotData from = side.version.record;
+    const std::string logName = side.entry.logName;
+    const std::string value = fromLeft ? row.field.left : row.field.right;
+    const FieldDifference& field = row.field;
+    bool inField = false;
+    try
+    {
+        frame.openSlot.change(
+            toNarrow(_("Use this value")),
+            [&](GameSlotData& slot)
+            {
+                if (field.page == SlotPage::Header && field.row < HeaderRows.size() &&
+                    field.row < frame.headerPage.textCtrls.size())
+                {
+                    frame.headerPage.replaceText(HeaderRows[field.row].row,
+                                                 from.*HeaderRows[field.row].member);
+                    inField = true;
+                }
+                else if (field.page == SlotPage::GameObjects &&
+                         field.row < frame.gameObjectsPage.textCtrls.size() &&
+                         frame.gameObjectsPage.textCtrls[field.row] != nullptr)
+                {
+                    frame.gameObjectsPage.textCtrls[field.row]->SetValue(toWide(value));
+                    inField = true;
+                }
+                else if (field.page == SlotPage::BagBonuses &&
+                         field.row < frame.bagBonusesPage.textCtrls.size() &&
+                         field.row < slot.bagBonuses.size() &&
+                         frame.bagBonusesPage.textCtrls[field.row] != nullptr)
+                {
+                    frame.bagBonusesPage.textCtrls[field.row]->SetValue(toWide(value));
+                    inField = true;
+                }
+                else
+                {
+                    // No field shows it: the record itself takes it.
+                    takeField(field, from, slot);
+                }
+            });
+    }
+    catch (const std::exception& error)
+    {
+        reportFailure(CommandLog(*frame.logWindow, &frame.errorLog),
+                      "Error: '" + row.label + "' cannot take its value from " + logName + ": ",
+                      error, "\n");
+        return;
+    }
+    *frame.logWindow << toWide(inField
+                                   ? "'" + row.label + "' now shows " + value + ", from " +
+                                         logName + "; apply the fields or save to keep it.\n"
+                                   : "'" + row.label + "' of the slot is now " + value + ", from " +
+                                         logName + "; the file is written when you save.\n");
+}
+
+void CompareWindow::restoreVersion()
+{
+    updateButtons();
+    if (!restoreButton->IsEnabled())
+    {
+        return;
+    }
+    const Side& side = takenSide();
+    const GameSlotData from = side.version.record;
+    const std::string logName = side.entry.logName;
+    frame.openSlot.change(toNarrow(_("Restore this version")),
+                          [&](GameSlotData& slot)
+                          {
+                              slot = from;
+                              frame.setWidgetsWithLoadedSlot();
+                          });
+    *frame.logWindow << toWide("The fields and the slot now hold " + logName +
+                               "; the file is written when you save.\n");
+}
+
+void MyFrame::openCompareWindow()
+{
+    if (compareWindow == nullptr)
+    {
+        compareWindow = new CompareWindow(*this);
+    }
+    else
+    {
+        compareWindow->compareShownWithDisk();
+    }
+    compareWindow->Show();
+    compareWindow->Raise();
+}
+
+void MyFrame::refreshCompareWindow()
+{
+    if (compareWindow != nullptr)
+    {
+        compareWindow->refresh();
+    }
+}

@@ -1,0 +1,373 @@
+#include "frameFixture.h"
+
+#include "dialogAnswers.h"
+#include "fileBytes.h"
+#include "frame/compareWindow.h"
+#include "gameSave/gameSaving.h"
+#include "slotFiles/slotBackups.h"
+#include "support/quoting.h"
+#include "support/wideNarrow.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/infobar.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using Labels = std::vector<std::string>;
+
+class CompareTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        slot = copySample("gameInProgress.save");
+        frame->loadSlotFromPath(slot.string());
+        sample = frame->slotData.slot;
+    }
+
+    CompareWindow* window() const { return frame->compareWindow; }
+
+    std::string objectLabel(std::size_t row) const
+    {
+        return toNarrow(frame->gameObjectsPage.staticTexts.at(row)->GetLabel());
+    }
+    std::string bagLabel(std::size_t row) const
+    {
+        return toNarrow(frame->bagBonusesPage.staticTexts.at(row)->GetLabel());
+    }
+    std::string headerLabel(std::size_t row) const
+    {
+        return toNarrow(frame->headerPage.staticTexts.at(row)->GetLabel());
+    }
+
+    // What the list shows: the labels of the rows marked as differing.
+    Labels differingLabels() const
+    {
+        Labels labels;
+        for (int item = 0; item < window()->rows->GetItemCount(); ++item)
+        {
+            if (!window()->rows->GetItemText(item, 3).empty())
+            {
+                labels.push_back(toNarrow(window()->rows->GetItemText(item, 0)));
+            }
+        }
+        return labels;
+    }
+    long rowOf(const std::string& label) const
+    {
+        for (int item = 0; item < window()->rows->GetItemCount(); ++item)
+        {
+            if (toNarrow(window()->rows->GetItemText(item, 0)) == label)
+            {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "no row '" << label << "'";
+        return -1;
+    }
+    std::string cell(const std::string& label, int column) const
+    {
+        return toNarrow(window()->rows->GetItemText(rowOf(label), column));
+    }
+    void selectRow(const std::string& label) const
+    {
+        window()->rows->SetItemState(rowOf(label), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+
+    // The entry `nth` (from 0) among those whose label begins with `start`.
+    static int entryOf(const wxChoice* choice, const std::string& start, int nth = 0)
+    {
+        for (unsigned i = 0; i < choice->GetCount(); ++i)
+        {
+            if (choice->GetString(i).utf8_string().rfind(start, 0) == 0 && nth-- == 0)
+            {
+                return static_cast<int>(i);
+            }
+        }
+        ADD_FAILURE() << "no entry '" << start << "'";
+        return 0;
+    }
+    // Chooses the entry as the user does: the choice's own event.
+    static void pick(wxChoice* choice, const std::string& start, int nth = 0)
+    {
+        const int entry = entryOf(choice, start, nth);
+        choice->SetSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(entry);
+        choice->ProcessWindowEvent(event);
+    }
+    static void click(wxButton* button)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+    static void writeSlot(const fs::path& path, const GameSlotData& record)
+    {
+        writeBytes(path, gameSaving::encodeSlot(record));
+    }
+    std::vector<SlotBackup> backups() const
+    {
+        return SlotBackups(frame->backupsFolder()).list(slot);
+    }
+
+    fs::path slot;
+    GameSlotData sample;
+};
+
+// Every way a version is chosen, against every other kind: shown fields with
+// an edit not applied, the slot after an apply, the file another program
+// rewrote, two backups and another slot file.
+TEST_F(CompareTest, ListsExactlyTheDifferingFieldsByLabelForEachPairOfVersions)
+{
+    GameSlotData backup = sample;
+    backup.leadingValue += 1;
+    backup.scoreAndCoinsInfos = "Score 1 - Coins 2";
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot);
+    GameSlotData disk = sample;
+    disk.rimCount = sample.rimCount == 3 ? 1 : 3;
+    disk.bagBonuses.at(2) += 5;
+    writeSlot(slot, disk);
+    SlotBackups(frame->backupsFolder()).keep(slot);
+    GameSlotData other = sample;
+    other.racketSize = sample.racketSize == 3 ? 1 : 3;
+    const fs::path otherFile = tempRoot / "other.save";
+    writeSlot(otherFile, other);
+
+    frame->gameObjectsPage.textCtrls.at(2)->SetValue(sample.skillLevel == 2 ? "3" : "2");
+    choose(SetSlotInfosId);
+    frame->gameObjectsPage.textCtrls.at(3)->SetValue(std::to_string(sample.objectValue3 + 7));
+
+    ASSERT_EQ(window(), nullptr) << "made before it was asked for";
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    // The watcher may keep the same versions; identical bytes are kept once.
+    ASSERT_EQ(backups().size(), 2u);
+    wxChoice* left = window()->leftChoice;
+    wxChoice* right = window()->rightChoice;
+    // It opens on the fields as shown against the file on disk.
+    EXPECT_EQ(left->GetSelection(), entryOf(left, "The fields as shown now"));
+    EXPECT_EQ(right->GetSelection(), entryOf(right, "The file on disk"));
+    // Backups newest first, each with how many fields differ from the fields as shown.
+    EXPECT_NE(left->GetString(entryOf(left, "Backup of", 1))
+                  .utf8_string()
+                  .find("4 fields differ from now"),
+              std::string::npos);
+
+    const std::string skill = objectLabel(2);
+    const std::string coins = objectLabel(3);
+    const std::string rim = objectLabel(8);
+    const std::string racket = objectLabel(5);
+    const std::string bombs = bagLabel(2);
+    const std::string score = headerLabel(1);
+    const struct
+    {
+        const char* left;
+        int leftNth;
+        const char* right;
+        int rightNth;
+        Labels differing;
+    } pairs[] = {
+        {"The fields as shown now", 0, "The file on disk", 0, {skill, coins, rim, bombs}},
+        {"The slot as last applied", 0, "The file on disk", 0, {skill, rim, bombs}},
+        {"The fields as shown now", 0, "The slot as last applied", 0, {coins}},
+        {"The slot as last applied", 0, "Backup of", 1, {"leadingValue", skill, score}},
+        {"The file on disk", 0, "Backup of", 0, {}},
+        {"Backup of", 1, "Another slot file", 0, {"leadingValue", racket, score}},
+    };
+    for (const auto& pair : pairs)
+    {
+        SCOPED_TRACE(std::string(pair.left) + " / " + pair.right);
+        pick(left, pair.left, pair.leftNth);
+        if (std::string(pair.right) == "Another slot file")
+        {
+            wxTEST_DIALOG(pick(right, pair.right), ExpectFilePath(toWide(otherFile.string())));
+            EXPECT_EQ(right->GetSelection(), entryOf(right, "Slot file"));
+        }
+        else
+        {
+            pick(right, pair.right, pair.rightNth);
+        }
+        EXPECT_EQ(differingLabels(), pair.differing);
+        const std::string count = toNarrow(window()->countText->GetLabel());
+        EXPECT_EQ(count,
+                  pair.differing.empty()
+                      ? "No field differs."
+                      : std::to_string(pair.differing.size()) +
+                            (pair.differing.size() == 1 ? " field differs." : " fields differ."));
+        EXPECT_TRUE(toNarrow(window()->problemText->GetLabel()).empty())
+            << toNarrow(window()->problemText->GetLabel());
+    }
+}
+
+TEST_F(CompareTest, AFieldThatDoesNotReadIsShownAsItsTextAndDiffers)
+{
+    frame->gameObjectsPage.textCtrls.at(3)->SetValue("x12");
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(differingLabels(), Labels{objectLabel(3)});
+    EXPECT_EQ(cell(objectLabel(3), 1), "x12 (does not read)");
+    EXPECT_EQ(cell(objectLabel(3), 2), std::to_string(sample.objectValue3));
+}
+
+// "Use this value" with the button and with Enter on the row: a field the
+// pages show takes it as an edit; a member no page shows goes into the record.
+// Either way one undo puts everything back.
+TEST_F(CompareTest, UseThisValueIsOneStep)
+{
+    GameSlotData backup = sample;
+    backup.leadingValue += 3;
+    backup.skillLevel = sample.skillLevel == 2 ? 3 : 2;
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot);
+    writeSlot(slot, sample);
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    pick(window()->rightChoice, "Backup of");
+    ASSERT_EQ(differingLabels(), (Labels{"leadingValue", objectLabel(2)}));
+
+    const struct
+    {
+        std::string label;
+        bool byEnter;
+        std::function<bool()> taken;
+    } uses[] = {
+        {objectLabel(2), false,
+         [&]
+         {
+             return text(frame->gameObjectsPage.textCtrls.at(2)) ==
+                        std::to_string(backup.skillLevel) &&
+                    frame->slotData.slot.skillLevel == sample.skillLevel;
+         }},
+        {"leadingValue", true,
+         [&] { return frame->slotData.slot.leadingValue == backup.leadingValue; }},
+    };
+    for (const auto& use : uses)
+    {
+        SCOPED_TRACE(use.label);
+        const std::string before = gameSaving::encodeSlot(frame->slotData.slot);
+        const std::string skillText = text(frame->gameObjectsPage.textCtrls.at(2));
+        const std::size_t mark = logMark();
+        selectRow(use.label);
+        if (use.byEnter)
+        {
+            wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, window()->rows->GetId());
+            event.SetEventObject(window()->rows);
+            window()->rows->ProcessWindowEvent(event);
+        }
+        else
+        {
+            ASSERT_TRUE(window()->useButton->IsEnabled());
+            click(window()->useButton);
+        }
+        EXPECT_TRUE(use.taken());
+        EXPECT_EQ(frame->openSlot.undoName(), "Use this value");
+        EXPECT_NE(logSince(mark).find("'" + use.label + "'"), std::string::npos) << logSince(mark);
+        // The window follows: that row no longer differs.
+        const Labels now = differingLabels();
+        EXPECT_EQ(std::count(now.begin(), now.end(), use.label), 0);
+
+        frame->openSlot.undo();
+        EXPECT_FALSE(use.taken());
+        EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), before);
+        EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(2)), skillText);
+        EXPECT_EQ(differingLabels(), (Labels{"leadingValue", objectLabel(2)}));
+    }
+}
+
+TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)
+{
+    GameSlotData backup = sample;
+    backup.rimCount = sample.rimCount == 3 ? 1 : 3;
+    backup.campaignInfos = "Restored campaign";
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot);
+    writeSlot(slot, sample);
+    const std::string onDisk = readBytes(slot);
+    frame->gameObjectsPage.textCtrls.at(3)->SetValue("99");
+    frame->openSlot.endTyping();
+    const std::string texts = text(frame->gameObjectsPage.textCtrls.at(3));
+
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    pick(window()->rightChoice, "Backup of");
+    // With the fields as shown on the left, the buttons take from the right.
+    EXPECT_EQ(window()->takeFrom->GetSelection(), 1);
+    const std::size_t mark = logMark();
+    ASSERT_TRUE(window()->restoreButton->IsEnabled());
+    click(window()->restoreButton);
+
+    EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), gameSaving::encodeSlot(backup));
+    EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(8)), std::to_string(backup.rimCount));
+    EXPECT_EQ(text(frame->headerPage.textCtrls.at(0)), "Restored campaign");
+    EXPECT_EQ(differingLabels(), Labels{});
+    EXPECT_EQ(readBytes(slot), onDisk);
+    EXPECT_TRUE(frame->openSlot.modified());
+    EXPECT_EQ(frame->openSlot.undoName(), "Restore this version");
+    EXPECT_NE(logSince(mark).find("the backup '"), std::string::npos) << logSince(mark);
+
+    frame->openSlot.undo();
+    EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), gameSaving::encodeSlot(sample));
+    EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(3)), texts);
+    EXPECT_EQ(text(frame->headerPage.textCtrls.at(0)), sample.campaignInfos);
+}
+
+TEST_F(CompareTest, TheChangedFileBarsCompareOpensOnTheNewFile)
+{
+    GameSlotData written = sample;
+    written.objectValue7 += 2;
+    const fs::path staged = tempRoot / "staged.save";
+    writeSlot(staged, written);
+    const std::string command = "cp " + quoted(staged.string()) + " " + quoted(slot.string());
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return frame->changedFileBar()->IsShown(); }));
+    ASSERT_TRUE(frame->changedFileBar()->HasButtonId(CompareChangedFileId));
+    ASSERT_EQ(window(), nullptr);
+
+    wxCommandEvent event(wxEVT_BUTTON, CompareChangedFileId);
+    event.SetEventObject(frame->changedFileBar());
+    frame->changedFileBar()->ProcessWindowEvent(event);
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->rightChoice->GetSelection(),
+              entryOf(window()->rightChoice, "The file on disk"));
+    EXPECT_EQ(differingLabels(), Labels{objectLabel(7)});
+    EXPECT_EQ(cell(objectLabel(7), 2), std::to_string(written.objectValue7));
+    // Reload stays on offer beside it.
+    EXPECT_TRUE(frame->changedFileBar()->IsShown());
+}
+
+TEST_F(CompareTest, EscapeClosesTheWindowAndTheMenuOpensItAgain)
+{
+    const wxMenuItem* item = frame->menuBar.compareItem;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetId(), CompareId);
+    EXPECT_EQ(item->GetItemLabelText().utf8_string(), "Compare…");
+    EXPECT_EQ(frame->menuBar.savesMenu->GetMenuItems().GetLast()->GetData(), item);
+    for (int round = 0; round < 2; ++round)
+    {
+        choose(CompareId);
+        ASSERT_NE(window(), nullptr);
+        EXPECT_TRUE(window()->IsShown());
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(window()->rows);
+        window()->rows->ProcessWindowEvent(escape);
+        EXPECT_EQ(window(), nullptr);
+    }
+}
+} // namespace
