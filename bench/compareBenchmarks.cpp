@@ -16,7 +16,8 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/listctrl.h>
+#include <wx/choice.h>
+#include <wx/dataview.h>
 
 #include <cstdlib>
 #include <exception>

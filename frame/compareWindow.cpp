@@ -13,9 +13,9 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
-#include <wx/listctrl.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -30,14 +30,6 @@
 
 namespace
 {
-enum Column
-{
-    FieldColumn,
-    LeftColumn,
-    RightColumn,
-    DiffersColumn,
-};
-
 template <class Page> std::vector<std::string> labelsOf(const Page& page)
 {
     std::vector<std::string> labels;
@@ -206,13 +198,13 @@ CompareWindow::CompareWindow(MyFrame& frame)
     problemText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     sizer->Add(problemText, wxSizerFlags().Expand().Border());
 
-    rows = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                          wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES);
+    rows = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 300),
+                                  wxDV_SINGLE | wxDV_ROW_LINES);
     rows->SetName(_("Fields of the two versions"));
-    rows->InsertColumn(FieldColumn, _("Field"), wxLIST_FORMAT_LEFT, 240);
-    rows->InsertColumn(LeftColumn, _("Left"), wxLIST_FORMAT_LEFT, 230);
-    rows->InsertColumn(RightColumn, _("Right"), wxLIST_FORMAT_LEFT, 230);
-    rows->InsertColumn(DiffersColumn, _("Differs"), wxLIST_FORMAT_LEFT, 80);
+    rows->AppendTextColumn(_("Field"), wxDATAVIEW_CELL_INERT, 240);
+    rows->AppendTextColumn(_("Left"), wxDATAVIEW_CELL_INERT, 230);
+    rows->AppendTextColumn(_("Right"), wxDATAVIEW_CELL_INERT, 230);
+    rows->AppendTextColumn(_("Differs"), wxDATAVIEW_CELL_INERT, 80);
     sizer->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT));
     countText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     sizer->Add(countText, wxSizerFlags().Expand().Border());
@@ -238,10 +230,9 @@ CompareWindow::CompareWindow(MyFrame& frame)
     leftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(left); });
     rightChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(right); });
     takeFrom->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { updateButtons(); });
-    rows->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { updateButtons(); });
-    rows->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { updateButtons(); });
+    rows->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) { updateButtons(); });
     // Enter (or a double click) on a row takes its value.
-    rows->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { useValue(); });
+    rows->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent&) { useValue(); });
     useButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { useValue(); });
     restoreButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { restoreVersion(); });
     closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
@@ -473,26 +464,28 @@ void CompareWindow::compareChosen()
     Layout();
 }
 
+int CompareWindow::selectedRow() const
+{
+    return rows->GetSelectedRow();
+}
+
 void CompareWindow::listRows()
 {
-    const long selected = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int selected = selectedRow();
     rows->DeleteAllItems();
-    long item = 0;
     for (const ComparedRow& row : compared.rows)
     {
-        rows->InsertItem(item, toWide(row.label));
-        rows->SetItem(item, LeftColumn,
-                      shownValue(row.field.left, row.field.leftPresent, row.leftUnreadable));
-        rows->SetItem(item, RightColumn,
-                      shownValue(row.field.right, row.field.rightPresent, row.rightUnreadable));
+        wxVector<wxVariant> cells;
+        cells.push_back(toWide(row.label));
+        cells.push_back(shownValue(row.field.left, row.field.leftPresent, row.leftUnreadable));
+        cells.push_back(shownValue(row.field.right, row.field.rightPresent, row.rightUnreadable));
         // In words, so that it does not rest on a colour.
-        rows->SetItem(item, DiffersColumn, row.field.differs ? _("differs") : wxString());
-        ++item;
+        cells.push_back(row.field.differs ? _("differs") : wxString());
+        rows->AppendItem(cells);
     }
     if (selected >= 0 && selected < rows->GetItemCount())
     {
-        rows->SetItemState(selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        rows->SelectRow(static_cast<unsigned>(selected));
     }
     if (!left.loaded || !right.loaded)
     {
@@ -517,7 +510,7 @@ void CompareWindow::updateButtons()
     // The fields as shown are what both buttons would put into the fields.
     const bool usable = side.loaded && side.entry.kind != Kind::Shown;
     restoreButton->Enable(usable);
-    const long item = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int item = selectedRow();
     bool rowUsable = false;
     if (usable && item >= 0 && static_cast<std::size_t>(item) < compared.rows.size())
     {
@@ -536,7 +529,7 @@ void CompareWindow::useValue()
     }
     const Side& side = takenSide();
     const bool fromLeft = &side == &left;
-    const long item = rows->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int item = selectedRow();
     // Copies: the step refreshes the window, which lists the rows again.
     const ComparedRow row = compared.rows[static_cast<std::size_t>(item)];
     const GameSlotData from = side.version.record;

@@ -11,7 +11,7 @@
 class MyFrame;
 class wxButton;
 class wxChoice;
-class wxListCtrl;
+class wxDataViewListCtrl;
 class wxRadioBox;
 class wxStaticText;
 
@@ -50,8 +50,10 @@ public:
     wxRadioBox* takeFrom = nullptr;
     // Why a version cannot be shown; empty otherwise.
     wxStaticText* problemText = nullptr;
-    // Report view: Field, left value, right value, "differs".
-    wxListCtrl* rows = nullptr;
+    // Field, left value, right value, "differs": a native GTK list, which
+    // screen readers read row by row with the column names (the toolkit's
+    // own report list is drawn by hand on GTK and says nothing to them).
+    wxDataViewListCtrl* rows = nullptr;
     // "3 fields differ.", in words.
     wxStaticText* countText = nullptr;
     wxButton* useButton = nullptr;
@@ -94,6 +96,8 @@ private:
     void compareChosen();
     bool load(Side& side, std::string& problem) const;
     void listRows();
+    // The selected row, or -1.
+    int selectedRow() const;
     void updateButtons();
     Side& takenSide();
 

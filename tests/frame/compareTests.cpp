@@ -10,8 +10,8 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/infobar.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -59,18 +59,18 @@ protected:
         Labels labels;
         for (int item = 0; item < window()->rows->GetItemCount(); ++item)
         {
-            if (!window()->rows->GetItemText(item, 3).empty())
+            if (!window()->rows->GetTextValue(item, 3).empty())
             {
-                labels.push_back(toNarrow(window()->rows->GetItemText(item, 0)));
+                labels.push_back(toNarrow(window()->rows->GetTextValue(item, 0)));
             }
         }
         return labels;
     }
-    long rowOf(const std::string& label) const
+    int rowOf(const std::string& label) const
     {
         for (int item = 0; item < window()->rows->GetItemCount(); ++item)
         {
-            if (toNarrow(window()->rows->GetItemText(item, 0)) == label)
+            if (toNarrow(window()->rows->GetTextValue(item, 0)) == label)
             {
                 return item;
             }
@@ -80,11 +80,15 @@ protected:
     }
     std::string cell(const std::string& label, int column) const
     {
-        return toNarrow(window()->rows->GetItemText(rowOf(label), column));
+        return toNarrow(window()->rows->GetTextValue(rowOf(label), column));
     }
+    // As a click does: the row selected, then the control's event.
     void selectRow(const std::string& label) const
     {
-        window()->rows->SetItemState(rowOf(label), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxDataViewListCtrl* list = window()->rows;
+        list->SelectRow(static_cast<unsigned>(rowOf(label)));
+        wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->GetSelection());
+        list->ProcessWindowEvent(event);
     }
 
     // The entry `nth` (from 0) among those whose label begins with `start`.
@@ -266,9 +270,10 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
         selectRow(use.label);
         if (use.byEnter)
         {
-            wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, window()->rows->GetId());
-            event.SetEventObject(window()->rows);
-            window()->rows->ProcessWindowEvent(event);
+            wxDataViewListCtrl* list = window()->rows;
+            wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, list,
+                                  list->RowToItem(list->GetSelectedRow()));
+            list->ProcessWindowEvent(event);
         }
         else
         {
