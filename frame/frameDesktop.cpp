@@ -64,6 +64,7 @@ void MyFrame::connectToDesktop()
         {wxACCEL_CTRL, 'Z', UndoId},
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'Z', RedoId},
         {wxACCEL_CTRL, 'Y', RedoId},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', CompareId},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(shortcuts)), shortcuts));
     // Close() and not Destroy(): the window's own close handling decides.

@@ -201,6 +201,7 @@ TEST_F(DesktopTest, AddedItemsShowTheShortcutsThatRunThem)
         {frame->menuBar.saveItem, wxACCEL_CTRL, 'S'},
         {frame->menuBar.undoItem, wxACCEL_CTRL, 'Z'},
         {frame->menuBar.redoItem, wxACCEL_CTRL, 'Y'},
+        {frame->menuBar.compareItem, wxACCEL_CTRL | wxACCEL_SHIFT, 'C'},
     };
     for (const auto& expected : items)
     {
