@@ -5,10 +5,10 @@
 #include "fields/headerRows.h"
 #include "fields/numberRules.h"
 #include "frame/myFrame.h"
-#include "gameSave/gameLoading.h"
 #include "pages/pageRows.h"
 #include "saves/commandLog.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
 #include <wx/button.h>
@@ -22,10 +22,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <stdexcept>
 
 namespace
@@ -120,29 +117,18 @@ SlotVersion fieldsAsShown(const MyFrame& frame)
     return version;
 }
 
-GameSlotData readSlotFile(const std::filesystem::path& path)
+// The slot in `path`, through the one reader of slot files; its reason
+// comes with the file's name.
+GameSlotData recordOf(const std::filesystem::path& path)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status))
+    try
     {
-        throw std::runtime_error("'" + path.string() + "' does not exist");
+        return readSlotFile(path).record;
     }
-    // A FIFO or a device would block or never end.
-    if (!std::filesystem::is_regular_file(status))
+    catch (const SlotReadError& error)
     {
-        throw std::runtime_error("'" + path.string() + "' is not a regular file");
+        throw std::runtime_error("'" + path.string() + "': " + error.what());
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::in);
-    if (in.fail())
-    {
-        throw std::runtime_error("'" + path.string() + "' cannot be opened: " +
-                                 (errno != 0 ? std::strerror(errno) : "the stream failed"));
-    }
-    GameSlotData slot;
-    gameLoading::readDataFromFile(in, slot);
-    return slot;
 }
 
 // "2026-12-15_17-42-09" as "2026-12-15 17:42:09".
@@ -305,7 +291,7 @@ void CompareWindow::buildEntries()
             try
             {
                 const auto count = static_cast<unsigned>(
-                    differingFields(now, SlotVersion{readSlotFile(backup.path), {}}));
+                    differingFields(now, SlotVersion{recordOf(backup.path), {}}));
                 differ = wxString::Format(
                     wxPLURAL("%u field differs from now", "%u fields differ from now", count),
                     count);
@@ -419,7 +405,7 @@ bool CompareWindow::load(Side& side, std::string& problem) const
         case Kind::Disk:
         case Kind::Backup:
         case Kind::OtherFile:
-            side.version = {readSlotFile(side.entry.path), {}};
+            side.version = {recordOf(side.entry.path), {}};
             break;
         case Kind::PickFile:
             return false;
