@@ -86,7 +86,7 @@ std::string messagesLocaleName()
 
 std::string languageCode(const std::string& localeName)
 {
-    const std::string code = localeName.substr(0, localeName.find_first_of("_.@"));
+    std::string code = localeName.substr(0, localeName.find_first_of("_.@"));
     if (code == "C" || code == "POSIX")
     {
         return {};

@@ -7,5 +7,8 @@
 #include <libintl.h>
 
 #ifndef _
+// The name gettext's tools and the toolkit both use to mark a text for
+// translation: xgettext finds the texts by it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 #define _(text) gettext(text)
 #endif
