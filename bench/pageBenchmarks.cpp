@@ -2,13 +2,15 @@
 // loading a slot and "Set slot infos before saving" do, in a shown window; and
 // one keystroke in a field of the largest page, with its live check, against
 // the same keystroke in a field that checks nothing; one undo and one redo of
-// typing on the game objects page, against showing a record.
+// typing on the game objects page, against showing a record; the same with
+// the full history of the largest slot, with the memory that history holds.
 #include "benchSupport.h"
 
 #include "fields/fieldVerdict.h"
 #include "frame/openSlot.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSlotData.h"
+#include "gameSave/slotFormat.h"
 #include "pages/bagBonusesInterface.h"
 #include "pages/fieldLook.h"
 #include "pages/gameObjectsInterface.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -281,9 +284,62 @@ void runUndoRedo(benchmark::State& state)
         state.SkipWithError("undo and redo did not leave the typed step done");
     }
 }
+
+// The largest slot: both header strings and the counters at the format's bounds.
+GameSlotData largestSlot()
+{
+    GameSlotData record;
+    record.campaignInfos.assign(slotFormat::MaxTextBytes, 'c');
+    record.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes, 's');
+    record.bagBonuses.assign(slotFormat::MaxCounters, 7);
+    return record;
+}
+
+// The history of the largest slot after 500 typed steps, the most it keeps:
+// one iteration is one undo and one redo of its newest step. Its counters are
+// the bytes the history holds, its bound, the steps it kept and what the heap
+// grew by while the steps were made.
+void runUndoRedoFullHistoryOfTheLargestSlot(benchmark::State& state)
+{
+    PagesWindow window;
+    if (!window.hasAllRows())
+    {
+        state.SkipWithError("the page texts are missing");
+        return;
+    }
+    GameSlotData record = largestSlot();
+    window.show(record);
+    const std::unique_ptr<OpenSlot> slot = window.openSlotOf(record);
+    slot->startHistory();
+    wxTextCtrl* const field = window.largestPage().textCtrls[3];
+    constexpr int Steps = 500;
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    for (int i = 0; i < Steps; ++i)
+    {
+        field->ChangeValue(wxString::Format("%d", i));
+        slot->endTyping();
+    }
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    for (auto _ : state)
+    {
+        slot->undo();
+        slot->redo();
+    }
+    if (field->GetValue() != wxString::Format("%d", Steps - 1) || !slot->canUndo())
+    {
+        state.SkipWithError("undo and redo did not leave the newest step done");
+    }
+    constexpr double MiB = 1024.0 * 1024.0;
+    state.counters["historyMiB"] = static_cast<double>(slot->historyBytes()) / MiB;
+    state.counters["boundMiB"] = static_cast<double>(OpenSlot::historyByteBound()) / MiB;
+    state.counters["stepsKept"] = static_cast<double>(slot->historySteps());
+    state.counters["heapGrowthMiB"] =
+        (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / MiB;
+}
 } // namespace
 
 BENCHMARK(runUndoRedo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(runUndoRedoFullHistoryOfTheLargestSlot)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, show, Step::Show)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, showInTurn, Step::ShowInTurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runPages, parse, Step::Parse)->Unit(benchmark::kMicrosecond);

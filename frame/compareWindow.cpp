@@ -522,39 +522,35 @@ void CompareWindow::useValue()
     const std::string logName = side.entry.logName;
     const std::string value = fromLeft ? row.field.left : row.field.right;
     const FieldDifference& field = row.field;
-    bool inField = false;
     try
     {
         frame.openSlot.change(
             toNarrow(_("Use this value")),
             [&](GameSlotData& slot)
             {
-                if (field.page == SlotPage::Header && field.row < HeaderRows.size() &&
-                    field.row < frame.headerPage.textCtrls.size())
+                // The slot takes the version's exact value, and the field that
+                // shows it shows it unedited: reading the shown text back would
+                // round a ball speed to six decimals.
+                takeField(field, from, slot);
+                const auto show = [&](auto& page, const std::string& text)
                 {
-                    frame.headerPage.replaceText(HeaderRows[field.row].row,
-                                                 from.*HeaderRows[field.row].member);
-                    inField = true;
+                    if (field.row < page.textCtrls.size() && page.textCtrls[field.row] != nullptr)
+                    {
+                        page.textCtrls[field.row]->SetValue(toWide(text));
+                        page.rememberShown(field.row);
+                    }
+                };
+                if (field.page == SlotPage::Header && field.row < HeaderRows.size())
+                {
+                    show(frame.headerPage, slot.*HeaderRows[field.row].member);
                 }
-                else if (field.page == SlotPage::GameObjects &&
-                         field.row < frame.gameObjectsPage.textCtrls.size() &&
-                         frame.gameObjectsPage.textCtrls[field.row] != nullptr)
+                else if (field.page == SlotPage::GameObjects && field.row < GameObjectRows.size())
                 {
-                    frame.gameObjectsPage.textCtrls[field.row]->SetValue(toWide(value));
-                    inField = true;
+                    show(frame.gameObjectsPage, showRow(GameObjectRows[field.row], slot));
                 }
-                else if (field.page == SlotPage::BagBonuses &&
-                         field.row < frame.bagBonusesPage.textCtrls.size() &&
-                         field.row < slot.bagBonuses.size() &&
-                         frame.bagBonusesPage.textCtrls[field.row] != nullptr)
+                else if (field.page == SlotPage::BagBonuses && field.row < slot.bagBonuses.size())
                 {
-                    frame.bagBonusesPage.textCtrls[field.row]->SetValue(toWide(value));
-                    inField = true;
-                }
-                else
-                {
-                    // No field shows it: the record itself takes it.
-                    takeField(field, from, slot);
+                    show(frame.bagBonusesPage, value);
                 }
             });
     }
@@ -565,11 +561,8 @@ void CompareWindow::useValue()
                       error, "\n");
         return;
     }
-    *frame.logWindow << toWide(inField
-                                   ? "'" + row.label + "' now shows " + value + ", from " +
-                                         logName + "; apply the fields or save to keep it.\n"
-                                   : "'" + row.label + "' of the slot is now " + value + ", from " +
-                                         logName + "; the file is written when you save.\n");
+    *frame.logWindow << toWide("'" + row.label + "' of the slot is now " + value + ", from " +
+                               logName + "; the file is written when you save.\n");
 }
 
 void CompareWindow::restoreVersion()

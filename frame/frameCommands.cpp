@@ -171,8 +171,7 @@ void MyFrame::checkTextCtrlValues() const
     // whatever the check found.
     for (const RangeWarning& warning : gameObjectsPage.rangeWarnings())
     {
-        *logWindow << toWide("Warning: " + warning.label + ": " + warning.reason + "; " +
-                             warning.explanation + " .\n");
+        *logWindow << toWide("Warning: " + warning.label + ": " + warning.words + " .\n");
     }
 }
 
@@ -212,6 +211,37 @@ bool MyFrame::applyFields(bool quiet)
             }
         });
     return whole;
+}
+
+bool MyFrame::allFieldsRead()
+{
+    if (!logWindow)
+    {
+        return false;
+    }
+    GameSlotData trial = slotData.slot;
+    try
+    {
+        runAssignations(trial);
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        reportFailure(commandLog(),
+                      "Error: exception thrown while processing assignation from "
+                      "wxTextCtrls values with 'SaveSlotInfos' data: ",
+                      error, " .\n");
+    }
+    reportUnreadableFields();
+    return false;
+}
+
+void MyFrame::reportRangeWarnings()
+{
+    for (const RangeWarning& warning : gameObjectsPage.rangeWarnings(slotData.slot))
+    {
+        *logWindow << toWide("Warning: " + warning.label + ": " + warning.words + " .\n");
+    }
 }
 
 void MyFrame::reportUnreadableFields()

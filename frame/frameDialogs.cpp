@@ -176,9 +176,10 @@ bool MyFrame::saveOpenSlot()
     {
         return false;
     }
-    if (!applyFields(true))
+    // All or nothing: a field that does not read leaves the slot, the fields
+    // and the history as they are, not half applied.
+    if (!allFieldsRead() || !applyFields(true))
     {
-        reportUnreadableFields();
         updateTitle();
         return false;
     }
@@ -231,6 +232,7 @@ bool MyFrame::saveSlotTo(const std::string& path)
     if (saved)
     {
         rememberFile(path);
+        reportRangeWarnings();
         reportUnappliedEdits();
     }
     updateTitle();

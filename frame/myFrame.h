@@ -190,6 +190,12 @@ private:
     bool applyFields(bool quiet);
     // Each field that does not read, with its reason, after a failed apply.
     void reportUnreadableFields();
+    // Whether every field reads, tried on a copy of the slot: when one does
+    // not, logs what a failed apply logs and each field that does not read,
+    // and nothing of the slot, the fields or the history has changed.
+    bool allFieldsRead();
+    // One "Warning:" line for each value of the slot that the game does not use.
+    void reportRangeWarnings();
     // Loads `path` as a step named `name`: undo shows again what was there.
     void loadSlotAsStep(const std::string& path, const std::string& name);
     // The label of the menu command `id`, which names its step.

@@ -10,22 +10,58 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace
 {
-// At most this many steps are kept; the oldest go first. A snapshot is a
-// few hundred bytes, so the bound is about memory only in theory.
+// The history keeps at most this many steps, and at most this many bytes of
+// snapshots; the oldest steps go first, the newest always stays. A snapshot
+// of the largest slot (two 4096-byte header strings, held again as the
+// fields' wide texts, and 1024 counters) is about 80 KiB, one of a common
+// slot under 2 KiB: the byte bound keeps about a hundred steps of the
+// largest slot, and the step bound 500 of a common one.
 constexpr int MostSteps = 500;
+constexpr std::size_t MostHistoryBytes = std::size_t{8} << 20U;
 
-// One step of the history: what was shown before and after it.
+std::size_t textBytes(const std::vector<wxString>& texts)
+{
+    std::size_t bytes = texts.capacity() * sizeof(wxString);
+    for (const wxString& text : texts)
+    {
+        bytes += (text.length() + 1) * sizeof(wxChar);
+    }
+    return bytes;
+}
+
+std::size_t stateBytes(const ShownTexts::State& state)
+{
+    return textBytes(state.fieldTexts) + textBytes(state.shownTexts) + state.known.size() / 8 + 1;
+}
+
+// What one snapshot holds in memory, as far as it grows with the slot.
+std::size_t snapshotBytes(const SlotSnapshot& snapshot)
+{
+    const GameSlotData& record = snapshot.record;
+    return sizeof(SlotSnapshot) + record.campaignInfos.capacity() +
+           record.scoreAndCoinsInfos.capacity() +
+           record.bagBonuses.capacity() * sizeof(std::uint32_t) + stateBytes(snapshot.header) +
+           stateBytes(snapshot.gameObjects) + stateBytes(snapshot.bagBonuses);
+}
+
+using SharedSnapshot = std::shared_ptr<const SlotSnapshot>;
+
+// One step of the history: what was shown before and after it. A step's
+// "before" is the "after" of the step before it, shared, so a step costs one
+// snapshot.
 class SlotStep : public wxCommand
 {
 public:
-    SlotStep(OpenSlot& slot, const std::string& name, SlotSnapshot before, SlotSnapshot after)
+    SlotStep(OpenSlot& slot, const std::string& name, SharedSnapshot before, SharedSnapshot after)
         : wxCommand(true, toWide(name)), slot(slot), before(std::move(before)),
-          after(std::move(after))
+          after(std::move(after)), afterBytes(snapshotBytes(*this->after))
     {
     }
 
@@ -41,10 +77,16 @@ public:
         return true;
     }
 
+    // The bytes of the snapshot it adds to the history; the oldest step
+    // also holds the one before it.
+    std::size_t ownBytes() const { return afterBytes; }
+    std::size_t bytesBefore() const { return snapshotBytes(*before); }
+
 private:
     OpenSlot& slot;
-    const SlotSnapshot before;
-    const SlotSnapshot after;
+    const SharedSnapshot before;
+    const SharedSnapshot after;
+    const std::size_t afterBytes;
 };
 
 // The record as a file holds it, to compare two records; a record the writer
@@ -89,7 +131,7 @@ OpenSlot::OpenSlot(GameSlotData& record, HeaderInterface& headerPage,
       bagBonusesPage(bagBonusesPage), backups(std::move(backupsFolder)), history(MostSteps)
 {
     openedFile.rememberSlot(recordBytes());
-    current = snapshot();
+    current = std::make_shared<const SlotSnapshot>(snapshot());
 }
 
 void OpenSlot::change(const std::string& name,
@@ -122,25 +164,73 @@ SlotSnapshot OpenSlot::snapshot() const
             bagBonusesPage.shown.state()};
 }
 
-void OpenSlot::putBack(const SlotSnapshot& state)
+void OpenSlot::putBack(const std::shared_ptr<const SlotSnapshot>& state)
 {
     const FillingGuard guard(filling);
-    slot = state.record;
-    headerPage.shown.restore(state.header);
-    gameObjectsPage.shown.restore(state.gameObjects);
-    bagBonusesPage.shown.restore(state.bagBonuses);
+    slot = state->record;
+    headerPage.shown.restore(state->header);
+    gameObjectsPage.shown.restore(state->gameObjects);
+    bagBonusesPage.shown.restore(state->bagBonuses);
     current = state;
     typingField = nullptr;
 }
 
 void OpenSlot::record(const std::string& name, const SlotSnapshot& after)
 {
-    if (sameSnapshot(current, after))
+    if (sameSnapshot(*current, after))
     {
         return;
     }
-    history.Store(new SlotStep(*this, name, current, after));
-    current = after;
+    auto shared = std::make_shared<const SlotSnapshot>(after);
+    history.Store(new SlotStep(*this, name, current, shared));
+    current = std::move(shared);
+    keepHistoryBound();
+}
+
+void OpenSlot::keepHistoryBound()
+{
+    wxList& steps = history.GetCommands();
+    const auto stepOf = [](const wxList::compatibility_iterator& node)
+    { return static_cast<const SlotStep*>(node->GetData()); };
+    std::size_t bytes = 0;
+    for (wxList::compatibility_iterator node = steps.GetFirst(); node; node = node->GetNext())
+    {
+        bytes += stepOf(node)->ownBytes();
+    }
+    // Just stored, the newest step is the current one and stays.
+    while (steps.GetCount() > 1 &&
+           bytes + stepOf(steps.GetFirst())->bytesBefore() > MostHistoryBytes)
+    {
+        const wxList::compatibility_iterator oldest = steps.GetFirst();
+        bytes -= stepOf(oldest)->ownBytes();
+        delete stepOf(oldest);
+        steps.Erase(oldest);
+    }
+}
+
+std::size_t OpenSlot::historyBytes() const
+{
+    const wxList& steps = history.GetCommands();
+    if (steps.IsEmpty())
+    {
+        return 0;
+    }
+    std::size_t bytes = static_cast<const SlotStep*>(steps.GetFirst()->GetData())->bytesBefore();
+    for (wxList::compatibility_iterator node = steps.GetFirst(); node; node = node->GetNext())
+    {
+        bytes += static_cast<const SlotStep*>(node->GetData())->ownBytes();
+    }
+    return bytes;
+}
+
+std::size_t OpenSlot::historyByteBound()
+{
+    return MostHistoryBytes;
+}
+
+std::size_t OpenSlot::historySteps() const
+{
+    return history.GetCommands().GetCount();
 }
 
 void OpenSlot::undo()
@@ -184,7 +274,7 @@ std::string OpenSlot::undoName() const
 {
     if (typingField != nullptr)
     {
-        return typedName(current, snapshot());
+        return typedName(*current, snapshot());
     }
     const wxCommand* step = history.GetCurrentCommand();
     return step != nullptr && history.CanUndo() ? toNarrow(step->GetName()) : std::string();
@@ -207,7 +297,7 @@ std::string OpenSlot::redoName() const
 void OpenSlot::startHistory()
 {
     history.ClearCommands();
-    current = snapshot();
+    current = std::make_shared<const SlotSnapshot>(snapshot());
     typingField = nullptr;
     if (onChanged)
     {
@@ -241,13 +331,13 @@ void OpenSlot::fieldTyped(const wxTextCtrl* field)
             // new field's first change is not part of it.
             SlotSnapshot before = snapshot();
             std::vector<wxString>& texts = (before.*place.state).fieldTexts;
-            const std::vector<wxString>& earlier = (current.*place.state).fieldTexts;
+            const std::vector<wxString>& earlier = ((*current).*place.state).fieldTexts;
             if (row < texts.size() && row < earlier.size())
             {
                 texts[row] = earlier[row];
             }
             typingField = nullptr;
-            record(typedName(current, before), before);
+            record(typedName(*current, before), before);
             typingField = field;
             return;
         }
@@ -258,11 +348,11 @@ void OpenSlot::endTyping()
 {
     typingField = nullptr;
     const SlotSnapshot now = snapshot();
-    if (sameSnapshot(current, now))
+    if (sameSnapshot(*current, now))
     {
         return;
     }
-    record(typedName(current, now), now);
+    record(typedName(*current, now), now);
     if (onChanged)
     {
         onChanged();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,13 @@ public:
 
     SlotSnapshot snapshot() const;
     // Shows `state` again: the record, the fields and their marks.
-    void putBack(const SlotSnapshot& state);
+    void putBack(const std::shared_ptr<const SlotSnapshot>& state);
+
+    // The history's memory: the bytes its snapshots hold, the bound it keeps
+    // them under by dropping the oldest steps, and how many steps it holds.
+    std::size_t historyBytes() const;
+    static std::size_t historyByteBound();
+    std::size_t historySteps() const;
 
     // The record differs from the file last loaded or saved (from the fresh
     // record before that), or a field holds an edit that is not in the record.
@@ -105,6 +112,8 @@ public:
 private:
     // Stores a step from `current` to `after`, unless nothing differs.
     void record(const std::string& name, const SlotSnapshot& after);
+    // Drops the oldest steps while the history holds more than its byte bound.
+    void keepHistoryBound();
     // The label of the field, or of the first of several, whose text differs
     // between `before` and `after`; "Typing" when none has one.
     std::string typedName(const SlotSnapshot& before, const SlotSnapshot& after) const;
@@ -120,8 +129,9 @@ private:
     std::filesystem::path backups;
     KnownSlotFile openedFile;
     wxCommandProcessor history;
-    // What the history last left shown: after the last step, undo or redo.
-    SlotSnapshot current;
+    // What the history last left shown: after the last step, undo or redo;
+    // shared with the steps that begin or end there.
+    std::shared_ptr<const SlotSnapshot> current;
     // The field typed in since the last step, if any.
     const wxTextCtrl* typingField = nullptr;
     // Set while a step or an undo fills the fields, whose text events are not typing.

@@ -109,7 +109,8 @@ FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
         return {};
     }
     const FieldText field = readField(*textCtrls[row]);
-    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)}, field.text, field.empty);
+    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)}, field.text, field.empty,
+                      !shown.edited(row));
 }
 
 void BagBonusesInterface::showMarks(std::size_t row)

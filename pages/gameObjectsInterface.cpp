@@ -1,7 +1,6 @@
 #include "pages/gameObjectsInterface.h"
 
 #include "fields/fieldVerdict.h"
-#include "fields/gameRanges.h"
 #include "pages/fieldLook.h"
 #include "pages/pageRows.h"
 #include "support/textsBlocks.h"
@@ -19,6 +18,13 @@
 namespace
 {
 constexpr const char* EmptyFieldMessage = "wxTextCtrl of is empty.";
+
+// A row's label, or its member's name on a page built from fewer texts.
+std::string rowLabel(const std::vector<wxStaticText*>& labels, std::size_t row)
+{
+    return row < labels.size() && labels[row] != nullptr ? toNarrow(labels[row]->GetLabel())
+                                                         : GameObjectRows[row].name;
+}
 
 wxTextCtrl* objectRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t row)
 {
@@ -114,8 +120,8 @@ FieldVerdict GameObjectsInterface::verdictOf(std::size_t row) const
     }
     const GameObjectRowEntry& entry = GameObjectRows[row];
     const FieldText field = readField(*textCtrls[row]);
-    return judgeField({entry.reading, EmptyFieldMessage, gameRangeOf(entry.name)}, field.text,
-                      field.empty);
+    return judgeField({entry.reading, EmptyFieldMessage, entry.range}, field.text, field.empty,
+                      !shown.edited(row));
 }
 
 std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
@@ -123,15 +129,26 @@ std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
     std::vector<RangeWarning> warnings;
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
     {
-        FieldVerdict verdict = verdictOf(row);
-        if (verdict.state != FieldState::Warning)
+        const FieldVerdict verdict = verdictOf(row);
+        if (verdict.outsideGameRange)
         {
-            continue;
+            warnings.push_back({rowLabel(staticTexts, row), verdictLine(verdict)});
         }
-        const std::string label = row < staticTexts.size() && staticTexts[row] != nullptr
-                                      ? toNarrow(staticTexts[row]->GetLabel())
-                                      : GameObjectRows[row].name;
-        warnings.push_back({label, std::move(verdict.reason), std::move(verdict.explanation)});
+    }
+    return warnings;
+}
+
+std::vector<RangeWarning> GameObjectsInterface::rangeWarnings(const GameSlotData& slot) const
+{
+    std::vector<RangeWarning> warnings;
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        const FieldVerdict verdict = judgeField({entry.reading, EmptyFieldMessage, entry.range},
+                                                showRow(entry, slot), false, true);
+        if (verdict.outsideGameRange)
+        {
+            warnings.push_back({rowLabel(staticTexts, indexOf(entry.row)), verdictLine(verdict)});
+        }
     }
     return warnings;
 }

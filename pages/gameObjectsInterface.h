@@ -16,12 +16,12 @@ class TextsBlocks;
 class GameSlotData;
 struct FieldVerdict;
 
-// A field whose value the game does not use, under its row's label.
+// A field whose value the game does not use, under its row's label, with the
+// words its field shows (verdictLine).
 struct RangeWarning
 {
     std::string label;
-    std::string reason;
-    std::string explanation;
+    std::string words;
 };
 
 // Second notebook tab: the nine numeric game values of a slot, one per row of
@@ -54,6 +54,9 @@ public:
     void showAllMarks();
     // The rows that read without error to a value the game does not use, in row order.
     std::vector<RangeWarning> rangeWarnings() const;
+    // The rows whose value in `slot` the game does not use, in row order, in
+    // the words their fields show when they show `slot`.
+    std::vector<RangeWarning> rangeWarnings(const GameSlotData& slot) const;
 
     // What the frame learns of the fields' state (`shown`): the field of
     // `row`, or every field, now shows the current slot; which fields hold an

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -36,48 +37,103 @@ FieldVerdict error(std::string reason, std::string explanation)
     return {FieldState::Error, std::move(reason), std::move(explanation)};
 }
 
-// Whatever follows the number is ignored by the rules; say so, since "7 apples"
-// or "3.7" reading as a plain number surprises.
-FieldVerdict fine(const std::string& text, std::size_t numberEnd, const std::string& shown)
+// The number as the text writes it, without the blanks before it: "-5" of " -5 apples".
+std::string numberAsWritten(const std::string& text, std::size_t numberEnd)
 {
-    if (onlyBlanks(text, numberEnd))
+    const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    return first == std::string::npos || first >= numberEnd ? text
+                                                            : text.substr(first, numberEnd - first);
+}
+
+// What a field stores when its text does not say it plainly, one finding a
+// line. The rules ignore whatever follows the number ("7 apples" and "3.7"
+// read as plain numbers), and in an unsigned member a minus sign wraps.
+struct Findings
+{
+    std::vector<std::string> lines;
+
+    void restIgnored(const std::string& text, std::size_t numberEnd, const std::string& shown)
     {
-        return {};
+        if (!onlyBlanks(text, numberEnd))
+        {
+            lines.push_back("reads " + shown + "; the rest is ignored");
+        }
     }
-    return {FieldState::Fine, "", "reads " + shown + "; the rest is ignored"};
+    // `stored` is the unsigned value that a text with a minus sign gave.
+    void minusWrapped(const std::string& text, std::size_t numberEnd, const std::string& stored,
+                      bool shownForSlot)
+    {
+        if (!hasMinusSign(text) || stored == "0")
+        {
+            return;
+        }
+        // A slot's unsigned value of 2147483648 and above shows as a
+        // negative number, which reads back to it: nothing wraps there.
+        lines.insert(lines.begin(),
+                     shownForSlot ? "the slot holds " + stored
+                                  : numberAsWritten(text, numberEnd) + " is stored as " + stored);
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from, const char* between)
+{
+    std::string all;
+    for (std::size_t i = from; i < lines.size(); ++i)
+    {
+        all += (i == from ? "" : between) + lines[i];
+    }
+    return all;
 }
 
 template <typename Value>
-FieldVerdict withinRange(FieldVerdict verdict, const GameRange* range, Value value,
-                         const std::string& shown)
+FieldVerdict verdictOf(const Findings& findings, const GameRange* range, Value value,
+                       const std::string& shown)
 {
-    if (range == nullptr || inGameRange(*range, value))
+    if (range != nullptr && !inGameRange(*range, value))
     {
-        return verdict;
+        std::string explanation = gameUses(*range);
+        if (!findings.lines.empty())
+        {
+            explanation += "\n" + joined(findings.lines, 0, "\n");
+        }
+        return {FieldState::Warning, shown + " is not a value the game uses",
+                std::move(explanation), true};
     }
-    return {FieldState::Warning, shown + " is not a value the game uses", gameUses(*range)};
+    if (findings.lines.empty())
+    {
+        return {};
+    }
+    return {FieldState::Warning, findings.lines.front(), joined(findings.lines, 1, "\n")};
 }
 
-FieldVerdict judgeInteger(const FieldRule& rule, const std::string& text)
+FieldVerdict judgeInteger(const FieldRule& rule, const std::string& text, bool shownForSlot)
 {
     try
     {
+        Findings findings;
+        const std::size_t numberEnd = readIntegerEnd(text);
         if (rule.reading == ReadingRule::Unsigned64)
         {
             const unsigned long long value = readUnsigned64(text);
             const std::string shown = std::to_string(value);
-            return withinRange(fine(text, readIntegerEnd(text), shown), rule.range, value, shown);
+            findings.restIgnored(text, numberEnd, shown);
+            findings.minusWrapped(text, numberEnd, shown, shownForSlot);
+            return verdictOf(findings, rule.range, value, shown);
         }
         const std::uint32_t value = readUnsigned32(text);
         if (rule.reading == ReadingRule::Signed32)
         {
+            // Stored bit for bit into a signed member: a minus sign means what it says.
             const long long stored = static_cast<std::int32_t>(value);
             const std::string shown = std::to_string(stored);
-            return withinRange(fine(text, readIntegerEnd(text), shown), rule.range, stored, shown);
+            findings.restIgnored(text, numberEnd, shown);
+            return verdictOf(findings, rule.range, stored, shown);
         }
         const unsigned long long stored = value;
         const std::string shown = std::to_string(stored);
-        return withinRange(fine(text, readIntegerEnd(text), shown), rule.range, stored, shown);
+        findings.restIgnored(text, numberEnd, shown);
+        findings.minusWrapped(text, numberEnd, shown, shownForSlot);
+        return verdictOf(findings, rule.range, stored, shown);
     }
     catch (const std::invalid_argument& failure)
     {
@@ -97,7 +153,9 @@ FieldVerdict judgeReal(const FieldRule& rule, const std::string& text)
     {
         const double value = readReal(text);
         const std::string shown = formatReal(value);
-        return withinRange(fine(text, readRealEnd(text), shown), rule.range, value, shown);
+        Findings findings;
+        findings.restIgnored(text, readRealEnd(text), shown);
+        return verdictOf(findings, rule.range, value, shown);
     }
     catch (const std::invalid_argument& failure)
     {
@@ -110,7 +168,8 @@ FieldVerdict judgeReal(const FieldRule& rule, const std::string& text)
 }
 } // namespace
 
-FieldVerdict judgeField(const FieldRule& rule, const std::string& text, bool fieldIsEmpty)
+FieldVerdict judgeField(const FieldRule& rule, const std::string& text, bool fieldIsEmpty,
+                        bool shownForSlot)
 {
     if (fieldIsEmpty)
     {
@@ -129,7 +188,7 @@ FieldVerdict judgeField(const FieldRule& rule, const std::string& text, bool fie
     case ReadingRule::Unsigned64:
         break;
     }
-    return judgeInteger(rule, text);
+    return judgeInteger(rule, text, shownForSlot);
 }
 
 std::string verdictText(const FieldVerdict& verdict)
@@ -143,4 +202,14 @@ std::string verdictText(const FieldVerdict& verdict)
         return verdict.reason;
     }
     return verdict.reason + "\n" + verdict.explanation;
+}
+
+std::string verdictLine(const FieldVerdict& verdict)
+{
+    std::string line = verdictText(verdict);
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+    {
+        line.replace(at, 1, "; ");
+    }
+    return line;
 }

@@ -62,6 +62,12 @@ std::string showRow(const GameObjectRowEntry& entry, const GameSlotData& slot)
 
 void readRow(const GameObjectRowEntry& entry, const std::string& text, GameSlotData& slot)
 {
+    // The text the member shows stands for its exact value: "0.123457" shows
+    // 0.1234567, which reading the text would round away.
+    if (text == showRow(entry, slot))
+    {
+        return;
+    }
     std::visit(
         [&](auto member)
         {

@@ -125,7 +125,9 @@ std::string showRow(const GameObjectRowEntry& entry, const GameSlotData& slot);
 
 // Reads `text` by the row's reading rule into its member of `slot`. Throws
 // what the number rules throw (std::invalid_argument, std::out_of_range).
-// A signed member takes "-3" and "4294967293" alike as -3.
+// A signed member takes "-3" and "4294967293" alike as -3. Text that is
+// exactly what the row shows for `slot` leaves the member as it is: the shown
+// text of a real number has six decimals, the member may have more.
 void readRow(const GameObjectRowEntry& entry, const std::string& text, GameSlotData& slot);
 
 // "Game objects row 2 (skillLevel)"; a row index past the table is

@@ -229,9 +229,9 @@ TEST_F(CompareTest, AFieldThatDoesNotReadIsShownAsItsTextAndDiffers)
     EXPECT_EQ(cell(objectLabel(3), 2), std::to_string(sample.objectValue3));
 }
 
-// "Use this value" with the button and with Enter on the row: a field the
-// pages show takes it as an edit; a member no page shows goes into the record.
-// Either way one undo puts everything back.
+// "Use this value" with the button and with Enter on the row: the record
+// takes the value, and a field the pages show shows it unedited. Either way
+// one undo puts everything back.
 TEST_F(CompareTest, UseThisValueIsOneStep)
 {
     GameSlotData backup = sample;
@@ -256,7 +256,8 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
          {
              return text(frame->gameObjectsPage.textCtrls.at(2)) ==
                         std::to_string(backup.skillLevel) &&
-                    frame->slotData.slot.skillLevel == sample.skillLevel;
+                    frame->slotData.slot.skillLevel == backup.skillLevel &&
+                    !frame->gameObjectsPage.shown.edited(2);
          }},
         {"leadingValue", true,
          [&] { return frame->slotData.slot.leadingValue == backup.leadingValue; }},
@@ -293,6 +294,46 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
         EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(2)), skillText);
         EXPECT_EQ(differingLabels(), (Labels{"leadingValue", objectLabel(2)}));
     }
+}
+
+// A ball speed with more decimals than the field shows: taken from a backup
+// and saved, or applied untouched, the file holds it exactly.
+TEST_F(CompareTest, AnExactBallSpeedSurvivesUseThisValueApplyAndSave)
+{
+    GameSlotData backup = sample;
+    backup.objectValue4 = 0.1234567;
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot);
+    writeSlot(slot, sample);
+    frame->loadSlotFromPath(slot.string());
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    pick(window()->rightChoice, "Backup of");
+    const std::string speed = objectLabel(4);
+    ASSERT_EQ(differingLabels(), Labels{speed});
+
+    selectRow(speed);
+    click(window()->useButton);
+    EXPECT_EQ(frame->slotData.slot.objectValue4, 0.1234567);
+    EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(4)), "0.123457");
+    EXPECT_EQ(differingLabels(), Labels{});
+
+    choose(SaveId);
+    EXPECT_EQ(readBytes(slot), gameSaving::encodeSlot(backup));
+    pick(window()->leftChoice, "The file on disk");
+    EXPECT_EQ(differingLabels(), Labels{});
+
+    // Loaded, applied and saved without a touch of the field: still exact.
+    frame->loadSlotFromPath(slot.string());
+    choose(SetSlotInfosId);
+    EXPECT_EQ(frame->slotData.slot.objectValue4, 0.1234567);
+    choose(SaveId);
+    EXPECT_EQ(readBytes(slot), gameSaving::encodeSlot(backup));
+
+    // A speed typed, even the same digits written otherwise, is read as typed.
+    frame->gameObjectsPage.textCtrls.at(4)->SetValue("0.1234570");
+    choose(SaveId);
+    EXPECT_EQ(frame->slotData.slot.objectValue4, 0.123457);
 }
 
 TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)

@@ -4,6 +4,8 @@
 
 #include "fields/colourContrast.h"
 #include "fields/fieldVerdict.h"
+#include "fileBytes.h"
+#include "gameSave/gameSaving.h"
 #include "pages/fieldAccessibility.h"
 #include "pages/fieldLook.h"
 #include "support/wideNarrow.h"
@@ -133,7 +135,7 @@ TEST_F(LiveCheck, TypedTextShowsWhatCheckingWouldSay)
         {"Coins", [this] { return object(3); }, "4294967296", FieldState::Error,
          "above 4294967295"},
         {"Coins", [this] { return object(3); }, "  7", FieldState::Fine, ""},
-        {"Coins", [this] { return object(3); }, "7 apples", FieldState::Fine,
+        {"Coins", [this] { return object(3); }, "7 apples", FieldState::Warning,
          "reads 7; the rest is ignored"},
         {"Score", [this] { return object(1); }, "4294967296", FieldState::Fine, ""},
         {"Score", [this] { return object(1); }, "18446744073709551616", FieldState::Error,
@@ -149,7 +151,8 @@ TEST_F(LiveCheck, TypedTextShowsWhatCheckingWouldSay)
         {"bonus", [this] { return bonus(2); }, "seven", FieldState::Error, "not a whole number"},
         {"bonus", [this] { return bonus(5); }, "-4294967296", FieldState::Error,
          "below -4294967295"},
-        {"bonus", [this] { return bonus(5); }, "-1", FieldState::Fine, ""},
+        {"bonus", [this] { return bonus(5); }, "-1", FieldState::Warning,
+         "-1 is stored as 4294967295"},
     };
     for (const auto& c : cases)
     {
@@ -224,7 +227,7 @@ TEST_F(LiveCheck, ErrorsAndWarningsShowAnIconAndReachAssistiveTechnology)
          "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard"},
         {"4294967296", "dialog-error", true,
          "Cannot be read: above 4294967295\nChecking reports: stoul"},
-        {"2 apples", "", false, "reads 2; the rest is ignored"},
+        {"2 apples", "dialog-warning", false, "reads 2; the rest is ignored"},
         {"1", "", false, ""},
     };
     wxTextCtrl* const skill = object(2);
@@ -253,6 +256,69 @@ TEST_F(LiveCheck, ErrorsAndWarningsShowAnIconAndReachAssistiveTechnology)
     EXPECT_EQ(native.iconName, "");
     EXPECT_FALSE(native.invalidEntry);
     EXPECT_EQ(native.description, "");
+}
+
+// A field whose text does not say what it stores warns in words, for the eye
+// and for assistive technology: a minus sign that wraps, text after the
+// number, and the negative number an unsigned row shows for a large value.
+TEST_F(LiveCheck, AFieldSaysWhatItStoresWhenItsTextDoesNot)
+{
+    const struct
+    {
+        std::function<wxTextCtrl*()> field;
+        std::string text;
+        std::string words;
+    } typed[] = {
+        {[this] { return object(3); }, "-5", "-5 is stored as 4294967291"},
+        {[this] { return object(3); }, "1ab", "reads 1; the rest is ignored"},
+        {[this] { return object(3); }, "-5 coins",
+         "-5 is stored as 4294967291\nreads 4294967291; the rest is ignored"},
+        {[this] { return object(1); }, "-5", "-5 is stored as 18446744073709551611"},
+        {[this] { return object(4); }, "2.5 m/s", "reads 2.500000; the rest is ignored"},
+        {[this] { return object(2); }, "-1",
+         "4294967295 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard\n"
+         "-1 is stored as 4294967295"},
+        {[this] { return bonus(1); }, "-2", "-2 is stored as 4294967294"},
+    };
+    for (const auto& c : typed)
+    {
+        SCOPED_TRACE("'" + c.text + "'");
+        wxTextCtrl* field = c.field();
+        typeKeys(field, c.text);
+        EXPECT_EQ(stateName(shownState(field)), std::string("warning"));
+        EXPECT_EQ(toolTipOf(field), c.words);
+        const NativeFieldState native = nativeFieldState(field);
+        EXPECT_EQ(native.iconName, "dialog-warning");
+        EXPECT_FALSE(native.invalidEntry);
+        EXPECT_EQ(native.description, c.words);
+        // The text stays as typed: the reading rules are unchanged.
+        EXPECT_EQ(text(field), c.text);
+        typeKeys(field, "0");
+        EXPECT_EQ(stateName(shownState(field)), std::string("fine"));
+        EXPECT_EQ(nativeFieldState(field).description, "");
+    }
+
+    // A slot holding 4000000000 coins shows -294967296, as always, and says what it holds.
+    GameSlotData large;
+    large.objectValue3 = 4000000000u;
+    const std::filesystem::path file = tempRoot / "large.save";
+    writeBytes(file, gameSaving::encodeSlot(large));
+    frame->loadSlotFromPath(file.string());
+    wxTextCtrl* coins = object(3);
+    ASSERT_EQ(text(coins), "-294967296");
+    EXPECT_EQ(stateName(shownState(coins)), std::string("warning"));
+    EXPECT_EQ(toolTipOf(coins), "the slot holds 4000000000");
+    EXPECT_EQ(nativeFieldState(coins).description, "the slot holds 4000000000");
+    // Typed, the same kind of text is a minus sign that wraps.
+    typeKeys(coins, "-5");
+    EXPECT_EQ(toolTipOf(coins), "-5 is stored as 4294967291");
+    typeKeys(coins, "-294967296");
+    EXPECT_EQ(toolTipOf(coins), "the slot holds 4000000000");
+    // Applied, the field shows the slot's value and says so.
+    typeKeys(coins, "-5");
+    choose(SetSlotInfosId);
+    EXPECT_EQ(frame->slotData.slot.objectValue3, 4294967291u);
+    EXPECT_EQ(toolTipOf(coins), "the slot holds 4294967291");
 }
 
 TEST_F(LiveCheck, PresetsAndLoadsLeaveCleanFields)

@@ -9,9 +9,13 @@
 #include "dialogAnswers.h"
 
 #include <wx/infobar.h>
+#include <wx/stattext.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -463,3 +467,142 @@ TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
               0u);
 }
 } // namespace
+
+namespace
+{
+// Everything a refused save must leave alone: the record, every field's text
+// and edited mark, the history and the title.
+struct Untouched
+{
+    std::string record;
+    std::vector<std::string> texts;
+    std::vector<std::string> edited;
+    bool canUndo;
+    std::string undoName;
+    bool canRedo;
+    std::string title;
+
+    bool operator==(const Untouched& other) const
+    {
+        return record == other.record && texts == other.texts && edited == other.edited &&
+               canUndo == other.canUndo && undoName == other.undoName && canRedo == other.canRedo &&
+               title == other.title;
+    }
+};
+
+Untouched untouched(MyFrame& frame)
+{
+    Untouched now{gameSaving::encodeSlot(frame.slotData.slot),
+                  {},
+                  frame.editedFieldLabels(),
+                  frame.openSlot.canUndo(),
+                  frame.openSlot.undoName(),
+                  frame.openSlot.canRedo(),
+                  toNarrow(frame.GetTitle())};
+    for (const auto* page : {&frame.headerPage.textCtrls, &frame.gameObjectsPage.textCtrls,
+                             &frame.bagBonusesPage.textCtrls})
+    {
+        for (wxTextCtrl* field : *page)
+        {
+            now.texts.push_back(toNarrow(field->GetValue()));
+        }
+    }
+    return now;
+}
+
+std::vector<std::string> linesStartingWith(const std::string& log, const std::string& start)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.rfind(start, 0) == 0)
+        {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+} // namespace
+
+// Save and the close question's Save are all or nothing: with one field that
+// does not read, the readable edits before and after it stay edits, the
+// history gains no step and the file is not written.
+TEST_F(NeverLoseTest, ARefusedSaveChangesNothingAtAll)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string former = readBytes(sample);
+    load(sample);
+    typeIn(frame->headerPage.textCtrls.at(1), "Score 9 - Coins 9");
+    typeIn(object(2), std::to_string((slot().skillLevel + 1) % 3));
+    typeIn(object(3), "seven");
+    typeIn(object(6), "66");
+    typeIn(frame->bagBonusesPage.textCtrls.at(0), "5");
+    frame->openSlot.endTyping();
+    const Untouched before = untouched(*frame);
+    const std::string coins = toNarrow(frame->gameObjectsPage.staticTexts.at(3)->GetLabel());
+
+    const struct
+    {
+        const char* way;
+        std::function<void()> save;
+    } ways[] = {
+        {"Save", [&] { choose(SaveId); }},
+        {"Save in the close question",
+         [&]
+         {
+             bool closes = true;
+             wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_YES));
+             EXPECT_FALSE(closes);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        const std::size_t mark = logMark();
+        way.save();
+        const std::string log = logSince(mark);
+        EXPECT_EQ(linesStartingWith(log, "Not saved: "),
+                  std::vector<std::string>{"Not saved: '" + coins +
+                                           "' does not read: stoul (not a whole number) ."})
+            << log;
+        EXPECT_TRUE(untouched(*frame) == before);
+        EXPECT_EQ(readBytes(sample), former);
+        EXPECT_TRUE(backupsOf("gameInProgress.save").empty());
+    }
+}
+
+// A value the game does not use is saved, and named after the success line in
+// the words its field shows.
+TEST_F(NeverLoseTest, AValueTheGameDoesNotUseIsSavedWithAWarningLine)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    typeIn(object(2), "3");
+    typeIn(object(8), "-5");
+    typeIn(object(3), "-5");
+    const std::size_t mark = logMark();
+    choose(SaveId);
+    const std::string log = logSince(mark);
+    EXPECT_EQ(log.rfind("Slot saves with success in '" + sample.string() + "' file.\n", 0), 0u)
+        << log;
+    const std::vector<std::string> warnings{
+        "Warning: Skill level: 3 is not a value the game uses; the game uses 0 easy, 1 medium, 2 "
+        "hard .",
+        "Warning: Rim count: -5 is not a value the game uses; the game uses -1 no rim, 0 one rim, "
+        "1 two rims, 2 three rims ."};
+    EXPECT_EQ(linesStartingWith(log, "Warning: "), warnings) << log;
+    GameSlotData written;
+    std::ifstream in(sample);
+    gameLoading::readDataFromFile(in, written);
+    EXPECT_EQ(written.skillLevel, 3u);
+    EXPECT_EQ(written.rimCount, -5);
+    EXPECT_EQ(written.objectValue3, 4294967291u);
+
+    // Saved through the dialog without applying, the lines name the slot's values.
+    typeIn(object(2), "1");
+    const std::size_t dialogMark = logMark();
+    save(sample);
+    EXPECT_EQ(linesStartingWith(logSince(dialogMark), "Warning: "), warnings)
+        << logSince(dialogMark);
+}

@@ -4,6 +4,7 @@
 #include "fileBytes.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
+#include "gameSave/slotFormat.h"
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -294,5 +296,60 @@ TEST_F(UndoTest, SaveWithFieldsThatDoNotReadWritesNothingAndNamesEachOfThem)
     EXPECT_EQ(readBytes(sample), former);
     EXPECT_TRUE(SlotBackups(backupsFolder()).list(sample).empty());
     EXPECT_EQ(title(), sample.filename().string() + "* - Saves editor");
+}
+} // namespace
+
+namespace
+{
+// The history of the largest slot stays within its byte bound: the oldest
+// steps go, the newest are undone exactly, and the heap does not grow with
+// the number of steps beyond the bound.
+TEST_F(UndoTest, TheHistoryOfTheLargestSlotStaysWithinItsByteBound)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own allocator keeps the heap figures apart";
+#endif
+    GameSlotData largest;
+    largest.campaignInfos.assign(slotFormat::MaxTextBytes, 'c');
+    largest.scoreAndCoinsInfos.assign(slotFormat::MaxTextBytes, 's');
+    largest.bagBonuses.assign(slotFormat::MaxCounters, 7);
+    const fs::path file = tempRoot / "largest.save";
+    writeBytes(file, gameSaving::encodeSlot(largest));
+    load(file);
+    ASSERT_EQ(slot().bagBonuses.size(), slotFormat::MaxCounters);
+
+    // Each typed value is a step of its own: the field shows 0 before.
+    constexpr int Steps = 500;
+    const long long heapBefore = static_cast<long long>(mallinfo2().uordblks);
+    for (int i = 1; i <= Steps; ++i)
+    {
+        typeIn(object(3), std::to_string(i));
+        frame->openSlot.endTyping();
+    }
+    const long long grown = static_cast<long long>(mallinfo2().uordblks) - heapBefore;
+    // The promise is 8 MiB of snapshots; the heap may hold a little more
+    // beside them (the list, the toolkit), never a multiple.
+    constexpr long long Promised = 8LL << 20;
+    EXPECT_LE(static_cast<long long>(frame->openSlot.historyBytes()), Promised);
+    EXPECT_LT(grown, Promised + Promised / 2) << grown << " bytes";
+    const std::size_t kept = frame->openSlot.historySteps();
+    ASSERT_LT(kept, static_cast<std::size_t>(Steps));
+    ASSERT_GT(kept, 0u);
+
+    for (std::size_t undone = 0; undone < kept; ++undone)
+    {
+        EXPECT_EQ(text(object(3)), std::to_string(Steps - static_cast<int>(undone)));
+        EXPECT_EQ(slot().objectValue3, largest.objectValue3);
+        frame->openSlot.undo();
+    }
+    // The oldest steps were dropped: the history ends where the oldest kept began.
+    EXPECT_FALSE(frame->openSlot.canUndo());
+    EXPECT_EQ(text(object(3)), std::to_string(Steps - static_cast<int>(kept)));
+    EXPECT_EQ(text(frame->headerPage.textCtrls.at(0)), largest.campaignInfos);
+    while (frame->openSlot.canRedo())
+    {
+        frame->openSlot.redo();
+    }
+    EXPECT_EQ(text(object(3)), std::to_string(Steps));
 }
 } // namespace

@@ -34,6 +34,8 @@ struct VerdictCase
     FieldState state;
     std::string reason;
     std::string explanation;
+    // The text is what the page showed for the slot, not typed.
+    bool shownForSlot = false;
 };
 
 const VerdictCase VerdictCases[] = {
@@ -48,19 +50,32 @@ const VerdictCase VerdictCases[] = {
     {Plain32, "", false, Error, "stoul", "not a whole number"},
     {Plain32, "  7", false, Fine, "", ""},
     {Plain32, "7 ", false, Fine, "", ""},
-    {Plain32, "-1", false, Fine, "", ""},
+    // A minus sign wraps in an unsigned member: said when typed; when the page
+    // showed it, it is how the slot's large value shows.
+    {Plain32, "-1", false, Warning, "-1 is stored as 4294967295", ""},
+    {Plain32, " -5 ", false, Warning, "-5 is stored as 4294967291", ""},
+    {Plain32, "-4294967295", false, Warning, "-4294967295 is stored as 1", ""},
+    {Plain32, "-0", false, Fine, "", ""},
+    {Plain32, "-294967296", false, Warning, "the slot holds 4000000000", "", true},
+    {Plain32, "-1", false, Warning, "the slot holds 4294967295", "", true},
+    {Plain32, "7", false, Fine, "", "", true},
     {Plain32, "4294967295", false, Fine, "", ""},
-    {Plain32, "7 apples", false, Fine, "", "reads 7; the rest is ignored"},
-    {Plain32, "3.7", false, Fine, "", "reads 3; the rest is ignored"},
-    {Plain32, "-1x", false, Fine, "", "reads 4294967295; the rest is ignored"},
+    // Text after the number is ignored: said, since "1ab" storing 1 surprises.
+    {Plain32, "7 apples", false, Warning, "reads 7; the rest is ignored", ""},
+    {Plain32, "1ab", false, Warning, "reads 1; the rest is ignored", ""},
+    {Plain32, "3.7", false, Warning, "reads 3; the rest is ignored", ""},
+    {Plain32, "-1x", false, Warning, "-1 is stored as 4294967295",
+     "reads 4294967295; the rest is ignored"},
     // The 64-bit rule has its own limit.
     {Plain64, "4294967296", false, Fine, "", ""},
+    {Plain64, "-5", false, Warning, "-5 is stored as 18446744073709551611", ""},
     {Plain64, "18446744073709551616", false, Error, "stoul", "above 18446744073709551615"},
     {Plain64, "-18446744073709551616", false, Error, "stoul", "below -18446744073709551615"},
     {Plain64, "seven", false, Error, "stoul", "not a whole number"},
     // The real rule's messages name the text.
     {Real, "2.5", false, Fine, "", ""},
-    {Real, "2.5kg", false, Fine, "", "reads 2.500000; the rest is ignored"},
+    {Real, "2.5kg", false, Warning, "reads 2.500000; the rest is ignored", ""},
+    {Real, "-2.5", false, Fine, "", ""},
     {Real, "seven", false, Error, "no real number in 'seven'", "not a number"},
     {Real, " ", false, Error, "no real number in ' '", "only blanks, no number"},
     {Real, "1e400", false, Error, "real number out of the range of a double in '1e400'",
@@ -73,9 +88,14 @@ const VerdictCase VerdictCases[] = {
     // The game's ranges warn about values the number rules accept.
     {Skill, "2", false, Fine, "", ""},
     {Skill, "3", false, Warning, "3 is not a value the game uses", Skills},
-    {Skill, "-1", false, Warning, "4294967295 is not a value the game uses", Skills},
-    {Skill, "3 apples", false, Warning, "3 is not a value the game uses", Skills},
-    {Skill, "2 apples", false, Fine, "", "reads 2; the rest is ignored"},
+    // What the text does not say follows the game's values, a line each.
+    {Skill, "-1", false, Warning, "4294967295 is not a value the game uses",
+     Skills + "\n-1 is stored as 4294967295"},
+    {Skill, "-1", false, Warning, "4294967295 is not a value the game uses",
+     Skills + "\nthe slot holds 4294967295", true},
+    {Skill, "3 apples", false, Warning, "3 is not a value the game uses",
+     Skills + "\nreads 3; the rest is ignored"},
+    {Skill, "2 apples", false, Warning, "reads 2; the rest is ignored", ""},
     {Skill, "seven", false, Error, "stoul", "not a whole number"},
     {Skill, "", true, Error, GameObjectEmpty, "empty: type a number"},
     {Campaign, "1", false, Fine, "", ""},
@@ -83,6 +103,7 @@ const VerdictCase VerdictCases[] = {
      "the game uses 0 with shop, 1 without shop"},
     // The rim count is stored bit for bit into a signed member.
     {Rims, "-1", false, Fine, "", ""},
+    {Rims, "-1 rim", false, Warning, "reads -1; the rest is ignored", ""},
     {Rims, "4294967295", false, Fine, "", ""},
     {Rims, "2", false, Fine, "", ""},
     {Rims, "3", false, Warning, "3 is not a value the game uses", RimValues},
@@ -94,9 +115,12 @@ TEST(FieldVerdict, GivesCheckingsReasonAndThePlayersWords)
 {
     for (const VerdictCase& c : VerdictCases)
     {
-        SCOPED_TRACE("text '" + c.text + "'" + (c.fieldIsEmpty ? " (empty field)" : ""));
-        const FieldVerdict verdict = judgeField(c.rule, c.text, c.fieldIsEmpty);
+        SCOPED_TRACE("text '" + c.text + "'" + (c.fieldIsEmpty ? " (empty field)" : "") +
+                     (c.shownForSlot ? " (shown for the slot)" : ""));
+        const FieldVerdict verdict = judgeField(c.rule, c.text, c.fieldIsEmpty, c.shownForSlot);
         EXPECT_EQ(verdict.state, c.state);
+        EXPECT_EQ(verdict.outsideGameRange,
+                  c.reason.find("not a value the game uses") != std::string::npos);
         EXPECT_EQ(verdict.reason, c.reason);
         EXPECT_EQ(verdict.explanation, c.explanation);
     }
@@ -109,6 +133,18 @@ TEST(FieldVerdict, TextPutsTheReasonFirstAndTheWordsUnderIt)
               "3 is not a value the game uses\n" + Skills);
     EXPECT_EQ(verdictText(judgeField(Plain32, "7 apples", false)), "reads 7; the rest is ignored");
     EXPECT_EQ(verdictText(judgeField(Plain32, "7", false)), "");
+}
+
+TEST(FieldVerdict, LineJoinsTheWordsForTheLog)
+{
+    EXPECT_EQ(verdictLine(judgeField(Skill, "3", false)),
+              "3 is not a value the game uses; " + Skills);
+    EXPECT_EQ(verdictLine(judgeField(Skill, "-1x", false)),
+              "4294967295 is not a value the game uses; " + Skills +
+                  "; -1 is stored as 4294967295; reads 4294967295; the rest is ignored");
+    EXPECT_EQ(verdictLine(judgeField(Plain32, "-5", false)), "-5 is stored as 4294967291");
+    EXPECT_EQ(verdictLine(judgeField(Plain32, "seven", false)), "stoul; not a whole number");
+    EXPECT_EQ(verdictLine(judgeField(Plain32, "5", false)), "");
 }
 
 TEST(GameRanges, AreFoundByRecordMember)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -47,6 +48,36 @@ TEST(GameObjectRows, EveryRowReadsBackWhatItShowsAtTheEdges)
         EXPECT_EQ(read.objectValue7, shown->objectValue7);
         EXPECT_EQ(read.rimCount, shown->rimCount);
     }
+}
+
+// A field that still shows the member keeps its exact value; any other text,
+// even one that reads to the same number, is read.
+TEST(GameObjectRows, TheShownTextKeepsTheExactValue)
+{
+    const struct
+    {
+        double held;
+        const char* text;
+        double stored;
+    } cases[] = {
+        {0.1234567, "0.123457", 0.1234567}, {1.0 / 3.0, "0.333333", 1.0 / 3.0},
+        {-1e-9, "-0.000000", -1e-9},        {0.1234567, "0.1234570", 0.123457},
+        {0.1234567, " 0.123457", 0.123457}, {0.1234567, "0.123457 ", 0.123457},
+        {0.1234567, "0.123458", 0.123458},  {2.5, "2.500000", 2.5},
+    };
+    const GameObjectRowEntry& speed = entryOf(GameObjectRow::ObjectValue4);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text) + " over " + std::to_string(c.held));
+        GameSlotData slot;
+        slot.objectValue4 = c.held;
+        readRow(speed, c.text, slot);
+        EXPECT_EQ(slot.objectValue4, c.stored);
+    }
+    // Into a record that shows something else, the text is read as always.
+    GameSlotData other;
+    readRow(speed, "0.123457", other);
+    EXPECT_EQ(other.objectValue4, 0.123457);
 }
 
 TEST(GameObjectRows, ShownTextFollowsTheDisplayRule)
