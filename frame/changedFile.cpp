@@ -3,6 +3,8 @@
 // that offers to reload it.
 #include "frame/myFrame.h"
 
+#include "frame/statusLine.h"
+
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -95,8 +97,12 @@ void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
     }
     // Taken first: saving unsaved work elsewhere would make that the open file.
     const std::string path = openSlot.file().path().string();
-    if (confirmUnsavedWork())
+    if (confirmReloadDiscards())
     {
         loadSlotAsStep(path, toNarrow(_("Reload changed file")));
+    }
+    else
+    {
+        tellOutcome(_("Not reloaded: your edits are kept"));
     }
 }

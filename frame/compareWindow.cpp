@@ -5,6 +5,7 @@
 #include "fields/headerRows.h"
 #include "fields/numberRules.h"
 #include "frame/myFrame.h"
+#include "frame/statusLine.h"
 #include "pages/pageRows.h"
 #include "saves/commandLog.h"
 #include "slotFiles/slotBackups.h"
@@ -187,6 +188,7 @@ CompareWindow::CompareWindow(MyFrame& frame)
     rows = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 300),
                                   wxDV_SINGLE | wxDV_ROW_LINES);
     rows->SetName(_("Fields of the two versions"));
+    nameForScreenReaders(rows, rows->GetName());
     rows->AppendTextColumn(_("Field"), wxDATAVIEW_CELL_INERT, 240);
     rows->AppendTextColumn(_("Left"), wxDATAVIEW_CELL_INERT, 230);
     rows->AppendTextColumn(_("Right"), wxDATAVIEW_CELL_INERT, 230);

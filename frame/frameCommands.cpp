@@ -1,6 +1,8 @@
 // The "Set values" and "Checking" commands of the main window.
 #include "frame/myFrame.h"
 
+#include "frame/statusLine.h"
+
 #include "fields/gameObjectRows.h"
 #include "fields/headerRows.h"
 #include "saves/commandLog.h"
@@ -11,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 #include <stdexcept>
@@ -159,6 +162,7 @@ void MyFrame::checkTextCtrlValues() const
     {
         runAssignations(scratch);
         *logWindow << toWide("Checking current data in wxTextCtrl done with success !\n");
+        tellOutcome(_("Checked: every field can be read"));
     }
     catch (const std::exception& error)
     {
@@ -166,6 +170,8 @@ void MyFrame::checkTextCtrlValues() const
                       "Error: exception thrown while checking wxTextCtrl value with "
                       "'SaveSlotInfos' data: ",
                       error, " .\n");
+        tellOutcome(unreadableOutcome(_("Checked: %s cannot be read"),
+                                      _("Checked: a field cannot be read")));
     }
     // Values the game does not use are accepted, but every one is named,
     // whatever the check found.
@@ -199,6 +205,7 @@ bool MyFrame::applyFields(bool quiet)
                 if (!quiet)
                 {
                     *logWindow << toWide("Assignations to slot data done with success !\n");
+                    tellOutcome(_("The fields are applied to the slot"));
                 }
             }
             catch (const std::exception& error)
@@ -208,6 +215,11 @@ bool MyFrame::applyFields(bool quiet)
                               "Error: exception thrown while processing assignation from "
                               "wxTextCtrls values with 'SaveSlotInfos' data: ",
                               error, " .\n");
+                if (!quiet)
+                {
+                    tellOutcome(unreadableOutcome(_("Not applied: %s cannot be read"),
+                                                  _("Not applied: a field cannot be read")));
+                }
             }
         });
     return whole;
@@ -242,6 +254,33 @@ void MyFrame::reportRangeWarnings()
     {
         *logWindow << toWide("Warning: " + warning.label + ": " + warning.words + " .\n");
     }
+}
+
+std::vector<std::string> MyFrame::unreadableFieldLabels() const
+{
+    std::vector<std::string> labels;
+    const auto collect = [&labels](const auto& page)
+    {
+        for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
+        {
+            if (page.verdictOf(row).state == FieldState::Error)
+            {
+                labels.push_back(row < page.staticTexts.size() && page.staticTexts[row]
+                                     ? toNarrow(page.staticTexts[row]->GetLabel())
+                                     : "row " + std::to_string(row));
+            }
+        }
+    };
+    collect(headerPage);
+    collect(gameObjectsPage);
+    collect(bagBonusesPage);
+    return labels;
+}
+
+wxString MyFrame::unreadableOutcome(const wxString& naming, const wxString& unnamed) const
+{
+    const std::vector<std::string> labels = unreadableFieldLabels();
+    return labels.empty() ? unnamed : wxString::Format(naming, listOfNames(labels));
 }
 
 void MyFrame::reportUnreadableFields()

@@ -102,11 +102,10 @@ bool MyFrame::openSlotFromOutside(const std::string& path)
     try
     {
         // The slot from outside replaces the current one, as a load does.
-        if (!confirmUnsavedWork())
+        if (!loadAfterAsking(path))
         {
             return false;
         }
-        loadSlotFromPath(path);
     }
     catch (const std::exception& error)
     {

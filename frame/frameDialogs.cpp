@@ -1,6 +1,8 @@
 // The "Saves" commands of the main window: the load and save file dialogs.
 #include "frame/myFrame.h"
 
+#include "frame/statusLine.h"
+
 #include "prefPath/wxPrefPathFinder.h"
 #include "saves/commandLog.h"
 #include "saves/fileLoading.h"
@@ -14,11 +16,25 @@
 #include <wx/translation.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace
 {
 constexpr const char* SaveFilesWildcard = "*.save";
 } // namespace
+
+std::string withSaveExtension(const std::string& path)
+{
+    const std::filesystem::path name = std::filesystem::path(path).filename();
+    // "my.slot" and "mySlot." keep their name; an empty name stays empty, so
+    // that the save reports it as it is.
+    if (name.empty() || name.has_extension() || path.back() == '.')
+    {
+        return path;
+    }
+    return path + ".save";
+}
 
 bool MyFrame::canOpenFileDialog()
 {
@@ -32,6 +48,7 @@ bool MyFrame::canOpenFileDialog()
                       {"No pref path found, can't open dialog file, reason: ",
                        toNarrow(prefPathFinder.getError()), ".\n"},
                       "the load and save dialogs open in the preference folder");
+        tellOutcome(_("No file dialog: the preference folder was not found"));
         return false;
     }
     return true;
@@ -51,12 +68,24 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
         {
             return;
         }
-        loadSlotFromPath(toNarrow(dialog.GetPath()));
+        loadAfterAsking(toNarrow(dialog.GetPath()));
     }
     catch (const std::exception& error)
     {
         reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while loading a slot");
+        tellOutcome(wxString::Format(_("Not loaded: %s"), toWide(error.what())));
     }
+}
+
+bool MyFrame::loadAfterAsking(const std::string& path)
+{
+    if (!confirmUnsavedWork())
+    {
+        tellOutcome(_("Not loaded: the unsaved changes are kept"));
+        return false;
+    }
+    loadSlotFromPath(path);
+    return true;
 }
 
 void MyFrame::loadSlotFromPath(const std::string& path)
@@ -80,20 +109,31 @@ void MyFrame::loadSlotFromPath(const std::string& path)
     {
         openSlot.startHistory();
     }
+    tellLoad(path, loaded);
+}
+
+void MyFrame::tellLoad(const std::string& path, bool loaded) const
+{
+    const wxString name = toWide(std::filesystem::path(path).filename().string());
+    tellOutcome(loaded ? wxString::Format(_("Loaded %s"), name)
+                       : wxString::Format(_("Not loaded: %s cannot be read"), name));
 }
 
 void MyFrame::loadSlotAsStep(const std::string& path, const std::string& name)
 {
+    bool loaded = false;
     openSlot.change(name,
                     [&](GameSlotData& slot)
                     {
                         FileIdentity read;
-                        if (loadGameSlot(commandLog(), slot, path, &read))
+                        loaded = loadGameSlot(commandLog(), slot, path, &read);
+                        if (loaded)
                         {
                             rememberFile(path, &read);
                         }
                         setWidgetsWithLoadedSlot();
                     });
+    tellLoad(path, loaded);
 }
 
 void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
@@ -118,6 +158,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     catch (const std::exception& error)
     {
         reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while restoring a backup");
+        tellOutcome(wxString::Format(_("Not restored: %s"), toWide(error.what())));
     }
 }
 
@@ -180,6 +221,8 @@ bool MyFrame::saveOpenSlot()
     // and the history as they are, not half applied.
     if (!allFieldsRead() || !applyFields(true))
     {
+        tellOutcome(unreadableOutcome(_("Not saved: %s cannot be read"),
+                                      _("Not saved: a field cannot be read")));
         updateTitle();
         return false;
     }
@@ -194,6 +237,7 @@ bool MyFrame::saveOpenSlot()
     catch (const std::exception& error)
     {
         reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
+        tellOutcome(wxString::Format(_("Not saved: %s"), toWide(error.what())));
     }
     return false;
 }
@@ -212,21 +256,34 @@ bool MyFrame::saveThroughDialog()
         {
             return false;
         }
-        return saveSlotTo(toNarrow(dialog.GetPath()));
+        const std::string chosen = toNarrow(dialog.GetPath());
+        const std::string path = withSaveExtension(chosen);
+        if (path != chosen && !confirmReplacingFile(path))
+        {
+            tellOutcome(wxString::Format(_("Not saved: %s is kept as it was"),
+                                         toWide(std::filesystem::path(path).filename().string())));
+            return false;
+        }
+        return saveSlotTo(path);
     }
     catch (const std::exception& error)
     {
         reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
+        tellOutcome(wxString::Format(_("Not saved: %s"), toWide(error.what())));
     }
     return false;
 }
 
 bool MyFrame::saveSlotTo(const std::string& path)
 {
+    const wxString name = toWide(std::filesystem::path(path).filename().string());
     if (changedSinceKnown(path) && !confirmReplacingChangedFile(path))
     {
+        tellOutcome(wxString::Format(_("Not saved: %s was changed by another program"), name));
         return false;
     }
+    std::error_code ignored;
+    const bool replacing = std::filesystem::exists(path, ignored);
     const bool saved =
         saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()));
     if (saved)
@@ -234,6 +291,13 @@ bool MyFrame::saveSlotTo(const std::string& path)
         rememberFile(path);
         reportRangeWarnings();
         reportUnappliedEdits();
+        tellOutcome(replacing
+                        ? wxString::Format(_("Saved %s; the former file is kept as a backup"), name)
+                        : wxString::Format(_("Saved %s"), name));
+    }
+    else
+    {
+        tellOutcome(wxString::Format(_("Not saved: %s could not be written"), name));
     }
     updateTitle();
     return saved;

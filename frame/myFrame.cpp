@@ -1,5 +1,7 @@
 #include "frame/myFrame.h"
 
+#include "frame/statusLine.h"
+
 #include "app/appStartData.h"
 #include "saves/commandLog.h"
 #include "saves/gameSavePath.h"
@@ -37,6 +39,9 @@ MyFrame::MyFrame(AppStartData& startData)
 {
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
     mainSizer->Add(logWindow, 0, wxEXPAND, 0);
+    statusLine = new StatusLine(this);
+    mainSizer->Add(statusLine, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
+    nameForScreenReaders(logWindow, _("Log"));
     SetSizer(mainSizer);
     SetMenuBar(menuBar.bar);
     bindMenuBar();
@@ -113,6 +118,14 @@ wxInfoBar* MyFrame::changedFileBar()
         mainSizer->Insert(0, changedFileBarWindow, wxSizerFlags().Expand());
     }
     return changedFileBarWindow;
+}
+
+void MyFrame::tellOutcome(const wxString& words) const
+{
+    if (statusLine != nullptr)
+    {
+        statusLine->tell(words);
+    }
 }
 
 CommandLog MyFrame::commandLog() const
@@ -194,9 +207,31 @@ void MyFrame::bindMenuBar()
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { saveOpenSlot(); }, SaveId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { openSlot.undo(); }, UndoId);
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            const bool could = openSlot.canUndo();
+            const wxString name = toWide(openSlot.undoName());
+            openSlot.undo();
+            if (could)
+            {
+                tellOutcome(wxString::Format(_("Undone: %s"), name));
+            }
+        },
+        UndoId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { openSlot.redo(); }, RedoId);
+        wxEVT_MENU,
+        [this](wxCommandEvent&)
+        {
+            const bool could = openSlot.canRedo();
+            const wxString name = toWide(openSlot.redoName());
+            openSlot.redo();
+            if (could)
+            {
+                tellOutcome(wxString::Format(_("Redone: %s"), name));
+            }
+        },
+        RedoId);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { openCompareWindow(); }, CompareId);
 }

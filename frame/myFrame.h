@@ -23,6 +23,11 @@
 
 class AppStartData;
 class CompareWindow;
+class StatusLine;
+
+// The save dialog's name with ".save" added when it has no extension at all
+// ("mySlot"); a name with any extension, or ending in a dot, is kept.
+std::string withSaveExtension(const std::string& path);
 class wxActivateEvent;
 class wxCloseEvent;
 class wxInfoBar;
@@ -91,6 +96,10 @@ public:
     // pages, as a load from the dialog does; every way of opening a slot
     // goes through here. Needs the log window.
     void loadSlotFromPath(const std::string& path);
+    // Asks first when unsaved work would be replaced, then loads `path`
+    // through loadSlotFromPath: the load command and opening from outside.
+    // False when the user kept the unsaved work.
+    bool loadAfterAsking(const std::string& path);
     // "Restore a backup": the file dialog opens in restoreDialogFolder() and the
     // chosen backup is loaded through loadSlotFromPath.
     void restoreFromBackupDialog(wxCommandEvent& event);
@@ -108,6 +117,13 @@ public:
     // discard it or cancel. Returns false when the user cancels, or chose to
     // save and nothing was saved. Asks nothing when nothing changed.
     bool confirmUnsavedWork();
+    // Before a reload from disk drops unsaved work: says what it discards and
+    // offers "Reload" or "Keep my edits" (the default, and Escape's answer).
+    // True to reload; asks nothing when nothing changed.
+    bool confirmReloadDiscards();
+    // Before the save dialog's name, given ".save", writes over a file of
+    // that name: true to replace it.
+    bool confirmReplacingFile(const std::string& path);
     // "<file name>* - Saves editor", the mark only with unsaved work; plain
     // "Saves editor" until a file is loaded or saved.
     void updateTitle();
@@ -162,6 +178,13 @@ public:
     // the fields show of it.
     OpenSlot openSlot;
 
+    // Under the log window: the outcome of the last command in plain words,
+    // announced to screen readers.
+    StatusLine* statusLine = nullptr;
+    // The one way a command tells its outcome beside its log lines: `words`
+    // are plain and translated, and replace the previous outcome.
+    void tellOutcome(const wxString& words) const;
+
 private:
     // Window icon, keyboard shortcuts and file drops.
     void connectToDesktop();
@@ -190,6 +213,11 @@ private:
     bool applyFields(bool quiet);
     // Each field that does not read, with its reason, after a failed apply.
     void reportUnreadableFields();
+    // The labels of the fields that do not read, page by page.
+    std::vector<std::string> unreadableFieldLabels() const;
+    // `naming` (with %s for the labels of the fields that do not read), or
+    // `unnamed` when no field shows why.
+    wxString unreadableOutcome(const wxString& naming, const wxString& unnamed) const;
     // Whether every field reads, tried on a copy of the slot: when one does
     // not, logs what a failed apply logs and each field that does not read,
     // and nothing of the slot, the fields or the history has changed.
@@ -198,6 +226,8 @@ private:
     void reportRangeWarnings();
     // Loads `path` as a step named `name`: undo shows again what was there.
     void loadSlotAsStep(const std::string& path, const std::string& name);
+    // The status line's words after loading `path`.
+    void tellLoad(const std::string& path, bool loaded) const;
     // The label of the menu command `id`, which names its step.
     std::string commandLabel(int id) const;
     wxTimer typingPause;

@@ -2,6 +2,8 @@
 // version kept among the slot's backups and offered for reloading.
 #include "frame/myFrame.h"
 
+#include "frame/statusLine.h"
+
 #include "saves/commandLog.h"
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
@@ -97,6 +99,8 @@ void MyFrame::checkWatchedSlot()
     catch (const std::exception& error)
     {
         reportFailure(commandLog(), "Error: the changed slot cannot be read: ", error, "\n");
+        tellOutcome(wxString::Format(_("%s was changed by another program and cannot be read"),
+                                     toWide(path.filename().string())));
         return;
     }
     if (!now.exists)
@@ -116,6 +120,8 @@ void MyFrame::checkWatchedSlot()
                                    "was written; saving writes the slot there again."),
                                  toWide(path.filename().string())),
                 wxICON_WARNING);
+            tellOutcome(wxString::Format(_("%s was deleted or renamed by another program"),
+                                         toWide(path.filename().string())));
         }
         return;
     }
@@ -143,6 +149,8 @@ void MyFrame::checkWatchedSlot()
         *logWindow << toWide("'" + path.string() +
                              "' was written by another program; its version is kept as '" +
                              kept.string() + "'.\n");
+        tellOutcome(wxString::Format(_("The game wrote %s; its version is kept"),
+                                     toWide(path.filename().string())));
     }
     catch (const std::exception& error)
     {
@@ -150,6 +158,8 @@ void MyFrame::checkWatchedSlot()
                       "Error: '" + path.string() +
                           "' was written by another program, but its version cannot be kept: ",
                       error, "\n");
+        tellOutcome(wxString::Format(_("The game wrote %s; its version could not be kept"),
+                                     toWide(path.filename().string())));
     }
     offeredReload = now;
     showReloadBar(path);

@@ -11,6 +11,8 @@
 #include <wx/translation.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 std::vector<std::string> MyFrame::editedFieldLabels() const
 {
@@ -81,6 +83,42 @@ bool MyFrame::confirmUnsavedWork()
     default:
         return false;
     }
+}
+
+bool MyFrame::confirmReloadDiscards()
+{
+    if (!hasUnsavedWork())
+    {
+        return true;
+    }
+    const wxString name = toWide(openSlot.file().path().filename().string());
+    wxMessageDialog question(
+        this,
+        wxString::Format(_("Reload '%s' as it is now on disk?"), name) + "\n\n" +
+            wxString::Format(_("Reloading discards the changes made in the editor since '%s' "
+                               "was loaded or saved: the edited fields and the commands that "
+                               "changed the slot. Undo can bring them back."),
+                             name),
+        _("Reload and discard your edits?"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(_("&Reload"), _("&Keep my edits"));
+    return question.ShowModal() == wxID_YES;
+}
+
+bool MyFrame::confirmReplacingFile(const std::string& path)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+    {
+        return true;
+    }
+    wxMessageDialog question(
+        this,
+        wxString::Format(_("'%s' already exists.\n\nReplace it? The current file will be kept "
+                           "as a backup in '%s'."),
+                         toWide(path), toWide(backupsFolder().string())),
+        _("Replace the file?"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    question.SetYesNoLabels(_("&Replace it"), _("&Don't save"));
+    return question.ShowModal() == wxID_YES;
 }
 
 bool MyFrame::saveUnsavedWork()

@@ -3,9 +3,15 @@ the running editor: a field is named by its label; a field that cannot be read h
 its words as accessible description and the theme's error icon; a value the
 game does not use has its words and the warning icon, never the invalid
 state; a field that reads again has none of these. The state change is also
-announced, as screen readers wait for that event rather than poll."""
+announced, as screen readers wait for that event rather than poll.
+
+The outcome of a command reaches a screen reader too: the status line under
+the log is a status bar whose name is the outcome, and each new outcome is
+announced, after a refused save and after the game wrote the open slot. The
+log pane is named."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -78,10 +84,12 @@ def main():
     with tempfile.TemporaryDirectory() as home:
         environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_DATA_HOME=os.path.join(home, "data"))
-        process = subprocess.Popen([EDITOR], cwd=SOURCE_DIR, env=environment,
+        slot = os.path.join(home, "gameInProgress.save")
+        shutil.copyfile(os.path.join(SOURCE_DIR, "data", "samples", "gameInProgress.save"), slot)
+        process = subprocess.Popen([EDITOR, slot], cwd=SOURCE_DIR, env=environment,
                                    stdout=subprocess.DEVNULL)
         try:
-            run(process)
+            run(process, slot)
         finally:
             process.kill()
             process.wait()
@@ -90,7 +98,7 @@ def main():
     return 1 if failures else 0
 
 
-def run(process):
+def run(process, slot):
     application = editor_application(process)
     if application is None:
         return
@@ -121,6 +129,49 @@ def run(process):
     if values != [1, 0, 1, 0]:
         failures.append("invalid-entry announcements for the field: %r" % values)
     listener.deregister("object:state-changed:invalid-entry")
+    tell_outcomes(application, slot)
+
+
+def one(application, what, predicate):
+    found = pyatspi.findAllDescendants(application, predicate)
+    if len(found) != 1:
+        failures.append("%d %s" % (len(found), what))
+        return None
+    return found[0]
+
+
+def tell_outcomes(application, slot):
+    status = one(application, "status bars", lambda a: a.getRole() == pyatspi.ROLE_STATUS_BAR)
+    logs = pyatspi.findAllDescendants(
+        application, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == "Log")
+    if len(logs) != 1:
+        failures.append("%d text panes named 'Log'" % len(logs))
+    coins = field_labelled(application, "Coins")
+    save = one(application, "menu items 'Save'",
+               lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == "Save")
+    if status is None or coins is None or save is None:
+        return
+    announcements = []
+    listener = Atspi.EventListener.new(lambda event: announcements.append(event.any_data))
+    listener.register("object:announcement")
+
+    # The command of Ctrl+S, with a field that does not read.
+    coins.queryEditableText().setTextContents("seven")
+    save.queryAction().doAction(0)
+    refused = "Not saved: Coins cannot be read"
+    wait_for("the refused save announced", lambda: refused in announcements)
+    if status.name != refused:
+        failures.append("the status bar reads %r after the refused save" % status.name)
+
+    # The game writes the open slot as a new file renamed over it.
+    staged = slot + ".new"
+    shutil.copyfile(os.path.join(SOURCE_DIR, "data", "samples", "newGame.save"), staged)
+    os.rename(staged, slot)
+    written = "The game wrote gameInProgress.save; its version is kept"
+    wait_for("the game's write announced", lambda: written in announcements)
+    if status.name != written:
+        failures.append("the status bar reads %r after the game's write" % status.name)
+    listener.deregister("object:announcement")
 
 
 if __name__ == "__main__":

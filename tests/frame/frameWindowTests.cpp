@@ -1,5 +1,6 @@
 #include "frameFixture.h"
 
+#include "frame/statusLine.h"
 #include "support/wideNarrow.h"
 
 #include <wx/notebook.h>
@@ -52,13 +53,17 @@ TEST_F(FrameTest, ExtraHeightGoesToTheNotebookOnly)
     const wxSize client = frame->GetClientSize();
     EXPECT_EQ(frame->logWindow->GetSize().GetWidth(), client.GetWidth());
     EXPECT_EQ(frame->notebook->GetSize().GetWidth(), client.GetWidth());
-    EXPECT_EQ(frame->notebook->GetSize().GetHeight() + frame->logWindow->GetSize().GetHeight(),
+    // The status line under the log takes its own height, and no more.
+    EXPECT_EQ(frame->notebook->GetSize().GetHeight() + frame->logWindow->GetSize().GetHeight() +
+                  frame->statusLine->GetSize().GetHeight(),
               client.GetHeight());
 
     const int logHeight = frame->logWindow->GetSize().GetHeight();
+    const int statusHeight = frame->statusLine->GetSize().GetHeight();
     frame->SetSize(1200, 1100);
     frame->Layout();
     EXPECT_EQ(frame->logWindow->GetSize().GetHeight(), logHeight);
+    EXPECT_EQ(frame->statusLine->GetSize().GetHeight(), statusHeight);
 }
 
 TEST_F(FrameTest, SavesFolderIsInsideThePreferenceFolder)
