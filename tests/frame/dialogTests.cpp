@@ -127,7 +127,10 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         {
             std::ofstream(missing) << "soon gone";
         }
-        load(failure.file, chosen);
+        // The typed fields are unsaved work: Discard, then the load.
+        wxTEST_DIALOG(choose(LoadGameSaveId),
+                      ExpectFilePath(toWide(failure.file.string()), wxID_OK, chosen),
+                      wxExpectModal<wxMessageDialog>(wxID_NO));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         const std::string line = logSince(mark);
         EXPECT_EQ(line.rfind(failure.linePrefix, 0), 0u) << line;

@@ -352,7 +352,8 @@ TEST_F(NeverLoseTest, TheTitleNamesTheFileAndMarksUnsavedWork)
     EXPECT_EQ(title(), "Saves editor");
 
     const fs::path sample = copySample("gameInProgress.save");
-    load(sample);
+    wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(sample.string())),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
     EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
 
     const std::string shown = text(object(3));
@@ -441,7 +442,8 @@ TEST_F(NeverLoseTest, SaveFromTheCloseQuestionAppliesAndBacksUp)
 
     const fs::path sample = copySample("gameInProgress.save");
     const std::string former = readBytes(sample);
-    load(sample);
+    wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(sample.string())),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
     typeIn(object(3), "31337");
 
     // A file open: the fields are applied and written back to it, with no dialog.

@@ -124,7 +124,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneWithItsName)
              writeBytes(sample, gameSaving::encodeSlot(other));
              wxCommandEvent reload(wxEVT_BUTTON, ReloadChangedFileId);
              wxTEST_DIALOG(frame->changedFileBar()->ProcessWindowEvent(reload),
-                           wxExpectModal<wxMessageDialog>(wxID_NO));
+                           wxExpectModal<wxMessageDialog>(wxID_YES));
          }},
     };
     for (const auto& step : steps)
@@ -175,7 +175,11 @@ TEST_F(UndoTest, RestoringABackupIsAStepAndLoadingStartsANewHistory)
     EXPECT_EQ(shown().record, before.record);
     EXPECT_EQ(shown().texts, before.texts);
 
-    load(copySample("newGame.save"));
+    // The open file is the backup restored, which the slot no longer matches:
+    // loading another asks, and Discard loads it.
+    wxTEST_DIALOG(choose(LoadGameSaveId),
+                  ExpectFilePath(toWide(copySample("newGame.save").string())),
+                  wxExpectModal<wxMessageDialog>(wxID_NO));
     EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
     EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
 }
