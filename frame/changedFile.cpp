@@ -3,8 +3,6 @@
 // that offers to reload it.
 #include "frame/myFrame.h"
 
-#include "frame/statusLine.h"
-
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -86,6 +84,8 @@ void MyFrame::onActivate(wxActivateEvent& event)
     }
     offeredReload = now;
     showReloadBar(openSlot.file().path());
+    tellOutcome(wxString::Format(_("%s was changed by another program; Reload shows its version"),
+                                 toWide(openSlot.file().path().filename().string())));
 }
 
 void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))

@@ -49,6 +49,7 @@ void MyFrame::putPreset(int id)
         if (logWindow)
         {
             reportFailure(commandLog(), "Error: couldn't put the preset value: ", error, " .\n");
+            tellOutcome(wxString::Format(_("Not set: %s"), toWide(commandLabel(id))));
         }
     }
 }
@@ -84,6 +85,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
                           "Error: bad 'Campaign type' value. Should be equal to '0' or '1' .\n",
                           "the campaign header needs a campaign type of 0 or 1, the slot holds " +
                               std::to_string(current.campaignType));
+            tellOutcome(_("No campaign header: the campaign type must be 0 or 1"));
         }
         return;
     }
@@ -104,6 +106,7 @@ void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
                     reportFailure(commandLog(),
                                   "Error: exception thrown while setting campaign header string: ",
                                   error, " .\n");
+                    tellOutcome(_("The campaign header could not be made; the log says why"));
                 }
             }
             // The field shows the new string unless the command failed before filling it.
@@ -137,6 +140,7 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
                         commandLog(),
                         "Error: exception thrown while setting scoreAndCoin header string: ", error,
                         " .\n");
+                    tellOutcome(_("The score header could not be made; the log says why"));
                 }
             }
             // The field shows the new string unless the command failed before filling it.

@@ -10,6 +10,7 @@
 #include <wx/accel.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <exception>
 
@@ -88,6 +89,8 @@ bool MyFrame::openDroppedFiles(const wxArrayString& files)
         *logWindow << toWide("Error: ") << static_cast<int>(files.size())
                    << toWide(
                           " files were dropped; drop one save file at a time, none was loaded \n");
+        tellOutcome(wxString::Format(_("Not loaded: %d files were dropped; drop one at a time"),
+                                     static_cast<int>(files.size())));
         return false;
     }
     return openSlotFromOutside(toNarrow(files[0]));

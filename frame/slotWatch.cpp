@@ -2,8 +2,6 @@
 // version kept among the slot's backups and offered for reloading.
 #include "frame/myFrame.h"
 
-#include "frame/statusLine.h"
-
 #include "saves/commandLog.h"
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"

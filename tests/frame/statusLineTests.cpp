@@ -78,6 +78,22 @@ TEST_F(StatusLineTest, TellsTheOutcomeOfEachCommandInPlainWords)
         {"a save to a new file", [&] { save(fresh); }, "Saved fresh.save"},
         {"a load that fails", [&] { frame->loadSlotFromPath((tempRoot / "none.save").string()); },
          "Not loaded: none.save cannot be read"},
+        {"two files dropped",
+         [&]
+         {
+             wxArrayString files;
+             files.Add(toWide(slot.string()));
+             files.Add(toWide(fresh.string()));
+             frame->openDroppedFiles(files);
+         },
+         "Not loaded: 2 files were dropped; drop one at a time"},
+        {"a campaign header for a campaign type the game lacks",
+         [&]
+         {
+             frame->slotData.slot.campaignType = 5;
+             choose(CampaignHeaderId);
+         },
+         "No campaign header: the campaign type must be 0 or 1"},
     };
     for (const auto& step : cases)
     {
@@ -132,6 +148,21 @@ TEST_F(StatusLineTest, AGameWriteIsTold)
         [&]
         { return status() == "gameInProgress.save was deleted or renamed by another program"; }))
         << status();
+}
+
+TEST_F(StatusLineTest, AChangeFoundOnActivationIsTold)
+{
+    const fs::path slot = copySample("gameInProgress.save");
+    frame->loadSlotFromPath(slot.string());
+    GameSlotData progress;
+    progress.objectValue3 = 4242;
+    writeBytes(slot, gameSaving::encodeSlot(progress));
+    wxActivateEvent event(wxEVT_ACTIVATE, true, frame->GetId());
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+    EXPECT_TRUE(frame->changedFileBar()->IsShown());
+    EXPECT_EQ(status(), "gameInProgress.save was changed by another program; Reload shows its "
+                        "version");
 }
 
 TEST_F(StatusLineTest, StandsUnderTheLogAndTheReadablePanesAreNamed)

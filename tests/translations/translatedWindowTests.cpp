@@ -5,6 +5,7 @@
 #include "app/translations.h"
 #include "dialogAnswers.h"
 #include "fields/gameObjectRows.h"
+#include "frame/statusLine.h"
 #include "frameFixture.h"
 #include "support/wideNarrow.h"
 
@@ -136,6 +137,28 @@ TEST_F(TranslatedWindow, TheAddedMenusTheTitleAndTheCloseQuestionSpeakTheLanguag
     // label, which comes from the texts files in every language.
     frame->openSlot.endTyping();
     EXPECT_EQ(itemLabel(menus.undoItem), expected("Undo Coins", "Annuler : Coins"));
+}
+
+// The status line says the outcome in the language; the log keeps its words.
+TEST_F(TranslatedWindow, TheStatusLineSpeaksTheLanguage)
+{
+    const fs::path slot = copySample("gameInProgress.save");
+    frame->loadSlotFromPath(slot.string());
+    EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
+              expected("Loaded gameInProgress.save", "gameInProgress.save chargé"));
+    choose(SaveId);
+    EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
+              expected("Saved gameInProgress.save; the former file is kept as a backup",
+                       "gameInProgress.save enregistré ; l'ancien fichier est conservé en "
+                       "sauvegarde"));
+    frame->gameObjectsPage.textCtrls.at(3)->SetValue("seven");
+    const std::size_t mark = logMark();
+    choose(SaveId);
+    EXPECT_EQ(
+        utf8(frame->statusLine->GetLabel()),
+        expected("Not saved: Coins cannot be read", "Non enregistré : Coins ne peut pas être lu"));
+    EXPECT_EQ(logSince(mark).rfind("Error: exception thrown while processing assignation", 0), 0u)
+        << logSince(mark);
 }
 
 // Every command that logs, with the outcomes that differ: the log it leaves
