@@ -561,10 +561,14 @@ void CompareWindow::useValue()
         reportFailure(CommandLog(*frame.logWindow, &frame.errorLog),
                       "Error: '" + row.label + "' cannot take its value from " + logName + ": ",
                       error, "\n");
+        frame.tellOutcome(
+            wxString::Format(_("%s cannot take that value; the log says why"), toWide(row.label)));
         return;
     }
     *frame.logWindow << toWide("'" + row.label + "' of the slot is now " + value + ", from " +
                                logName + "; the file is written when you save.\n");
+    frame.tellOutcome(wxString::Format(_("%s is now %s; the file is written when you save"),
+                                       toWide(row.label), toWide(value)));
 }
 
 void CompareWindow::restoreVersion()
@@ -585,6 +589,8 @@ void CompareWindow::restoreVersion()
                           });
     *frame.logWindow << toWide("The fields and the slot now hold " + logName +
                                "; the file is written when you save.\n");
+    frame.tellOutcome(_(
+        "The fields and the slot now hold the chosen version; the file is written when you save"));
 }
 
 void MyFrame::openCompareWindow()

@@ -1,3 +1,4 @@
+#include "frame/statusLine.h"
 #include "frameFixture.h"
 
 #include "dialogAnswers.h"
@@ -284,6 +285,8 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
         EXPECT_TRUE(use.taken());
         EXPECT_EQ(frame->openSlot.undoName(), "Use this value");
         EXPECT_NE(logSince(mark).find("'" + use.label + "'"), std::string::npos) << logSince(mark);
+        EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()).rfind(use.label + " is now ", 0), 0u)
+            << toNarrow(frame->statusLine->GetLabel());
         // The window follows: that row no longer differs.
         const Labels now = differingLabels();
         EXPECT_EQ(std::count(now.begin(), now.end(), use.label), 0);
@@ -366,6 +369,9 @@ TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)
     EXPECT_TRUE(frame->openSlot.modified());
     EXPECT_EQ(frame->openSlot.undoName(), "Restore this version");
     EXPECT_NE(logSince(mark).find("the backup '"), std::string::npos) << logSince(mark);
+    EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()),
+              "The fields and the slot now hold the chosen version; the file is written when you "
+              "save");
 
     frame->openSlot.undo();
     EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), gameSaving::encodeSlot(sample));
