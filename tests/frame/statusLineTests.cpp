@@ -170,7 +170,8 @@ TEST_F(StatusLineTest, StandsUnderTheLogAndTheReadablePanesAreNamed)
     frame->Layout();
     EXPECT_EQ(frame->statusLine->GetPosition().y,
               frame->logWindow->GetPosition().y + frame->logWindow->GetSize().GetHeight());
-    EXPECT_GT(frame->statusLine->GetSize().GetHeight(), 0);
+    // Empty at the start, it keeps the height of a line of text for what it will say.
+    EXPECT_GE(frame->statusLine->GetSize().GetHeight(), frame->statusLine->GetCharHeight());
     EXPECT_EQ(accessibleLookOf(frame->logWindow).name, "Log");
     EXPECT_EQ(accessibleLookOf(frame->logWindow).role, "text");
 
