@@ -3,6 +3,7 @@
 #include "app/toolkitDisplay.h"
 #include "app/translations.h"
 #include "slotFiles/fileSizeSignal.h"
+#include "support/fileBlocks.h"
 #include "support/languages.h"
 #include "support/wideNarrow.h"
 
@@ -16,6 +17,11 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv)
 {
+    // A descriptor 0, 1 or 2 closed by whoever started the editor would be
+    // taken by the next file opened (a log file, a save's lock file), which
+    // would then receive what is written to the standard output or error.
+    // Should /dev/null be missing, the editor runs on as it was started.
+    static_cast<void>(openClosedStandardDescriptors());
     // Paths and texts are converted with the user's character set; this must
     // happen before the toolkit or anything else converts a string.
     adoptEnvironmentCharacterSet();

@@ -1,5 +1,6 @@
 #include "saves/commandLog.h"
 
+#include "support/fileBlocks.h"
 #include "support/logFile.h"
 #include "support/wideNarrow.h"
 
@@ -48,8 +49,9 @@ void reportFailure(const CommandLog& log, const LogText& prefix, const std::exce
                    const std::string& ending, const std::string& context)
 {
     append(log.window, prefix);
-    log.window << toWide(error.what()) << toWide(ending);
-    std::string entry = prefix.joined() + error.what();
+    const std::string reason = exceptionText(error);
+    log.window << toWide(reason) << toWide(ending);
+    std::string entry = prefix.joined() + reason;
     if (!context.empty())
     {
         entry += " [" + context + "]";

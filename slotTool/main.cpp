@@ -4,6 +4,7 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
 #include "slotTool/toolErrors.h"
+#include "support/fileBlocks.h"
 #include "support/languages.h"
 #include "support/messageCatalog.h"
 #include "support/quoting.h"
@@ -41,9 +42,12 @@ template <typename... Values> std::string formatted(const char* pattern, const V
     return formatted(std::string(pattern), {std::string(values)...});
 }
 
+// The names in a message are quoted already; what else it carries of a file
+// (a parser's excerpt of its input) is escaped here, so that one failure
+// stays one line and nothing reaches the terminal as a command.
 void report(const std::string& command, const std::string& message)
 {
-    std::cerr << ProgramName << ": " << command << ": " << message << '\n';
+    std::cerr << ProgramName << ": " << command << ": " << escapedControls(message) << '\n';
 }
 
 // Runs the chosen command and turns its failures into a message on the
@@ -75,7 +79,7 @@ int runReported(const std::string& command, const commands::CommandRun& run, boo
     }
     catch (const std::exception& error)
     {
-        report(command, error.what());
+        report(command, exceptionText(error));
         return ExitInputOutput;
     }
 }
@@ -135,7 +139,7 @@ std::string usageFailure(const CLI::App* app, const CLI::Error& error)
     }
     std::string message = error.what();
     std::replace(message.begin(), message.end(), '\n', ' ');
-    return line + message + " " + formatted(_("(see '%s')"), help) + "\n";
+    return line + escapedControls(message) + " " + formatted(_("(see '%s')"), help) + "\n";
 }
 
 int runProgram(int argc, char** argv)
@@ -207,13 +211,20 @@ int runProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Before any file is opened: a closed descriptor 0, 1 or 2 would be taken
+    // by the next file (a slot's lock file, the slot itself), and the
+    // program's messages or output would be written into it.
+    if (const int failure = openClosedStandardDescriptors(); failure != 0)
+    {
+        return ExitInputOutput; // nowhere to say it
+    }
     try
     {
         return runProgram(argc, argv);
     }
     catch (const std::exception& error)
     {
-        std::cerr << ProgramName << ": " << error.what() << '\n';
+        std::cerr << ProgramName << ": " << escapedControls(exceptionText(error)) << '\n';
     }
     catch (...)
     {

@@ -275,13 +275,23 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
     const std::string target = output.empty() ? file : output;
     // Read, changed and written under one lock: two changes of one slot made
     // at once then both land, the second made to what the first wrote. The
-    // standard output needs none.
+    // standard output needs none. A slot from the standard input is read
+    // first: a producer that takes its time must not hold up every save of
+    // the target meanwhile, and the target is not what is read.
+    GameSlotData slot;
+    if (file == "-")
+    {
+        slot = readSlotFile(file);
+    }
     std::optional<SaveLock> lock;
     if (target != "-")
     {
         lock.emplace(lockSlot(target));
     }
-    GameSlotData slot = readSlotFile(file);
+    if (file != "-")
+    {
+        slot = readSlotFile(file);
+    }
     for (const std::string& assignment : assignments)
     {
         applyAssignment(slot, assignment, force);
@@ -313,7 +323,7 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
     {
         for (const SlotBackup& backup : found)
         {
-            out << backup.path.string() << '\n';
+            out << shownName(backup.path.string()) << '\n';
         }
     }
     if (found.empty())
@@ -427,7 +437,8 @@ int check(const std::vector<std::string>& files, bool json, std::ostream& out)
         }
         else
         {
-            out << file << ": " << (reason.empty() ? std::string("ok") : reason) << '\n';
+            out << shownName(file) << ": "
+                << (reason.empty() ? std::string("ok") : escapedControls(reason)) << '\n';
         }
     }
     if (json)

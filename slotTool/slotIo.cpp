@@ -31,17 +31,6 @@ std::string systemReason()
     return errnoText(errno);
 }
 
-// Appends at most `maxBytes` + 1 bytes of `in` to `text`: one more than allowed
-// is enough to know that the input is too large.
-void readBounded(std::istream& in, std::string& text, std::size_t maxBytes)
-{
-    char chunk[65536];
-    while (text.size() <= maxBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-}
-
 // Writes `text` into the FIFO or character device `path` (of type `mode`) as
 // a stream, as a shell's redirection does: a FIFO's open waits for a reader
 // there too; a device's does not (a serial line would wait for its carrier).
@@ -176,10 +165,17 @@ std::string readText(const std::string& path, std::size_t maxBytes)
     std::string text;
     if (path == "-")
     {
-        readBounded(std::cin, text, maxBytes);
-        if (std::cin.bad())
+        // The descriptor itself: the standard stream would take a read error
+        // for the end of the input.
+        const int failure = readToEnd(STDIN_FILENO,
+                                      [&](const char* data, std::size_t size)
+                                      {
+                                          text.append(data, size);
+                                          return text.size() <= maxBytes;
+                                      });
+        if (failure != 0)
         {
-            throw FileAccessError("cannot read the standard input: " + systemReason());
+            throw FileAccessError("cannot read the standard input: " + errnoText(failure));
         }
     }
     else
@@ -250,7 +246,7 @@ void writeText(const std::string& path, const std::string& text)
         if (error)
         {
             throw FileAccessError("cannot follow the link " + quoted(path) + ": " +
-                                  error.message());
+                                  errorCodeText(error));
         }
     }
     try

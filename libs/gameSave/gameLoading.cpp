@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
+#include "support/fileBlocks.h"
 #include "support/quoting.h"
 
 #include <cerrno>
@@ -216,7 +217,7 @@ private:
         {
             throw std::runtime_error("cannot read the save data (" + what.text() +
                                      " at byte offset " + std::to_string(offset + got) +
-                                     "): " + (errno != 0 ? std::strerror(errno) : "stream error"));
+                                     "): " + (errno != 0 ? errnoText(errno) : "stream error"));
         }
         if (checksummed)
         {

@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "gameSave/slotFormat.h"
+#include "support/fileBlocks.h"
 
 #include <cerrno>
 #include <cstring>
@@ -78,7 +79,7 @@ namespace
 
 std::string systemReason()
 {
-    return errno != 0 ? std::strerror(errno) : "the stream reported an error";
+    return errno != 0 ? errnoText(errno) : "the stream reported an error";
 }
 } // namespace
 

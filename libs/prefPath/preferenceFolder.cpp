@@ -1,5 +1,7 @@
 #include "prefPath/preferenceFolder.h"
 
+#include "support/fileBlocks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -139,7 +141,7 @@ std::string createOwnerOnlyFolders(const std::string& folder)
         }
         if (errno != ENOENT)
         {
-            return "cannot reach the folder '" + level + "': " + std::strerror(errno);
+            return "cannot reach the folder '" + level + "': " + errnoText(errno);
         }
         if (::mkdir(level.c_str(), OwnerOnly) != 0)
         {
@@ -149,12 +151,12 @@ std::string createOwnerOnlyFolders(const std::string& folder)
             {
                 continue;
             }
-            return "cannot create the folder '" + level + "': " + std::strerror(reason);
+            return "cannot create the folder '" + level + "': " + errnoText(reason);
         }
         // A umask that masks owner bits would leave a folder its owner cannot use.
         if (::chmod(level.c_str(), OwnerOnly) != 0)
         {
-            return "cannot make the folder '" + level + "' owner-only: " + std::strerror(errno);
+            return "cannot make the folder '" + level + "' owner-only: " + errnoText(errno);
         }
     }
     return std::string();

@@ -1,5 +1,6 @@
 #include "slotFiles/saveLock.h"
 
+#include "slotFiles/atomicFile.h"
 #include "slotFiles/saveErrors.h"
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,9 +24,8 @@ namespace
 {
 // The longest file name of the usual Linux file systems.
 constexpr std::size_t MaxNameLength = 255;
-// Each round is another save that ended and removed its lock file while this
-// one waited for it; so many in a row mean something keeps replacing it.
-constexpr int MaxLockRounds = 100;
+
+using Clock = std::chrono::steady_clock;
 
 void runHook(const std::function<void()>& hook)
 {
@@ -48,10 +49,11 @@ struct LockWaiter
 // holds the lock, so that saves take turns (polling could let one process win
 // every time), but cannot be given a time limit; a thread waits in it
 // instead, on a duplicate of the descriptor, which shares its open file and
-// so its lock. Should the limit pass (a save stuck on a hung file system, a
+// so its lock. Should `deadline` pass (a save stuck on a hung file system, a
 // stopped process), the save gives up and the thread, left behind, drops the
 // lock as soon as it gets it. Returns whether the lock was taken.
-bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(int))
+bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(int),
+                 Clock::time_point deadline)
 {
     auto waiter = std::make_shared<LockWaiter>();
     const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
@@ -73,8 +75,7 @@ bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(in
         .detach();
     runHook(saveLockHooks().waiting);
     std::unique_lock<std::mutex> lock(waiter->mutex);
-    if (!waiter->done.wait_for(lock, std::chrono::seconds(SaveLock::WaitLimitSeconds),
-                               [&waiter] { return waiter->finished; }))
+    if (!waiter->done.wait_until(lock, deadline, [&waiter] { return waiter->finished; }))
     {
         throw SaveOpenError("another save kept " + what + " locked for " +
                             std::to_string(SaveLock::WaitLimitSeconds) + " seconds");
@@ -177,6 +178,73 @@ void followTheSlot(int descriptor, const std::filesystem::path& slot)
     static_cast<void>(::fchmod(descriptor, mode));
 }
 
+enum class Creation
+{
+    Created,    // made, with the slot's owner and permissions
+    Exists,     // another save's, or one left behind
+    Impossible, // no lock file can be made here
+};
+
+// Makes the lock file under its own name (a file system without hard links).
+// Another save may meet it before it has the slot's owner and permissions.
+Creation createInPlace(const std::filesystem::path& lockFile, const std::filesystem::path& slot,
+                       FileDescriptor& descriptor)
+{
+    // No read permission for anyone, and only the write permissions of the
+    // slot (followTheSlot): a reader can neither open nor lock it.
+    descriptor = FileDescriptor(
+        ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0222));
+    if (!descriptor.valid())
+    {
+        return errno == EEXIST ? Creation::Exists : Creation::Impossible;
+    }
+    runHook(saveLockHooks().making);
+    followTheSlot(descriptor.get(), slot);
+    return Creation::Created;
+}
+
+// Makes the lock file of `slot`, `lockFile`, and locks it. It is made under a
+// temporary name, given the slot's owner and permissions and locked there,
+// and only then linked under its name, so that another save (of another
+// user, to whom it is given) never meets it half made, and one killed in
+// between leaves only a temporary file that is in nobody's way.
+Creation createLockFile(const std::filesystem::path& lockFile, const std::filesystem::path& slot,
+                        FileDescriptor& descriptor)
+{
+    std::optional<AtomicFile> made;
+    try
+    {
+        made.emplace(lockFile);
+    }
+    catch (const SaveOpenError&)
+    {
+        // No new file can be made here; a lock file already there is still
+        // found, and locked, by its name.
+        return createInPlace(lockFile, slot, descriptor);
+    }
+    // Its destructor removes the temporary name; a duplicate keeps the file
+    // open, and so locked.
+    static_cast<void>(::fchmod(made->descriptor(), S_IWUSR));
+    runHook(saveLockHooks().making);
+    followTheSlot(made->descriptor(), slot);
+    FileDescriptor kept(::fcntl(made->descriptor(), F_DUPFD_CLOEXEC, 0));
+    if (!kept.valid() || ::flock(kept.get(), LOCK_EX | LOCK_NB) != 0)
+    {
+        return Creation::Impossible; // no locks here (ENOLCK, EOPNOTSUPP ...)
+    }
+    if (::link(made->path().c_str(), lockFile.c_str()) == 0)
+    {
+        descriptor = std::move(kept);
+        return Creation::Created;
+    }
+    if (errno == EEXIST)
+    {
+        return Creation::Exists;
+    }
+    made.reset();
+    return createInPlace(lockFile, slot, descriptor);
+}
+
 // The save locks that each thread holds, by folder and lock file name, so
 // that a save nested in a held lock shares it.
 std::map<std::string, std::weak_ptr<SaveLock::Held>>& heldByThisThread()
@@ -205,8 +273,11 @@ struct SaveLock::Held
         // gone and starts over, and no save can take a lock file that is
         // about to disappear. Best effort: a lock file left behind (a folder
         // with the sticky bit, where only its owner may remove it) is only
-        // taken again by the next save. A lock file is empty and has one
-        // name; anything else under that name is someone's file and stays.
+        // taken again by the next save. A lock file has one name and is
+        // empty, or has no read permission at all, as this program makes
+        // it: one that something wrote into (a program started with its
+        // standard error closed, before it opened that again) goes too.
+        // Anything else under that name is someone's file and stays.
         struct stat mine
         {
         };
@@ -214,8 +285,8 @@ struct SaveLock::Held
         {
         };
         if (::fstat(descriptor.get(), &mine) == 0 && ::lstat(lockFile.c_str(), &named) == 0 &&
-            sameFile(mine, named) && S_ISREG(named.st_mode) && named.st_size == 0 &&
-            named.st_nlink == 1)
+            sameFile(mine, named) && S_ISREG(named.st_mode) && named.st_nlink == 1 &&
+            (named.st_size == 0 || (named.st_mode & 0444) == 0))
         {
             ::unlink(lockFile.c_str());
         }
@@ -254,17 +325,21 @@ SaveLock::SaveLock(const std::filesystem::path& file)
     }
     const std::filesystem::path lockFile = folder / name;
     const std::string what = quoted(file) + " (its lock file " + quoted(lockFile) + ")";
-    for (int round = 0; round < MaxLockRounds; ++round)
+    // However often the lock file is replaced while this save waits (each
+    // time another save ended and removed it), the save waits on: only time
+    // bounds the wait, never the number of saves that went first.
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(WaitLimitSeconds);
+    for (;;)
     {
-        // No read permission for anyone, and only the write permissions of
-        // the slot (followTheSlot): a reader can neither open nor lock it.
-        FileDescriptor descriptor(
-            ::open(lockFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0222));
-        if (descriptor.valid())
+        FileDescriptor descriptor;
+        const Creation made = createLockFile(lockFile, file, descriptor);
+        if (made == Creation::Impossible)
         {
-            followTheSlot(descriptor.get(), file);
+            // No lock file can be made here (no write access, a read-only
+            // file system): the save reports what it cannot do itself.
+            return;
         }
-        else if (errno == EEXIST)
+        if (made == Creation::Exists)
         {
             descriptor = FileDescriptor(
                 ::open(lockFile.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -287,12 +362,6 @@ SaveLock::SaveLock(const std::filesystem::path& file)
                                     " runs, and stays if that save was killed");
             }
         }
-        else
-        {
-            // No lock file can be made here (no write access, a read-only
-            // file system): the save reports what it cannot do itself.
-            return;
-        }
 
         if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0)
         {
@@ -300,7 +369,7 @@ SaveLock::SaveLock(const std::filesystem::path& file)
             {
                 return; // no locks here (ENOLCK, EOPNOTSUPP ...): save unlocked
             }
-            if (!waitForLock(descriptor.get(), what, blockingFlock))
+            if (!waitForLock(descriptor.get(), what, blockingFlock, deadline))
             {
                 return;
             }
@@ -318,11 +387,11 @@ SaveLock::SaveLock(const std::filesystem::path& file)
         }
         lock = std::make_shared<Held>(key, lockFile, std::move(descriptor));
         heldByThisThread()[key] = lock;
+        // What saves killed while making their lock file left.
+        removeStaleTemporaries(lockFile);
         runHook(saveLockHooks().locked);
         return;
     }
-    throw SaveOpenError("couldn't lock " + what + ": it was replaced " +
-                        std::to_string(MaxLockRounds) + " times while this save waited for it");
 }
 
 SaveLock::~SaveLock() = default;
@@ -358,7 +427,8 @@ bool lockForWritingInPlace(int descriptor, const std::string& what)
             // must not hold the save up.
             return false;
         }
-        if (!waitForLock(descriptor, what, blockingWriteLock))
+        if (!waitForLock(descriptor, what, blockingWriteLock,
+                         Clock::now() + std::chrono::seconds(SaveLock::WaitLimitSeconds)))
         {
             return false;
         }

@@ -71,5 +71,8 @@ struct SaveLockHooks
     std::function<void()> locked;
     // Right before a save waits for a lock that another save holds.
     std::function<void()> waiting;
+    // While a save makes its lock file, before it gives it the slot's owner
+    // and permissions.
+    std::function<void()> making;
 };
 SaveLockHooks& saveLockHooks();

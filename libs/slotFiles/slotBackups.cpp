@@ -176,7 +176,7 @@ std::vector<SlotBackup> backupsIn(const std::filesystem::path& folder, Parse par
     if (error)
     {
         throw BackupError("couldn't list the backups folder " + quoted(folder) + ": " +
-                          error.message());
+                          errorCodeText(error));
     }
     sortNewestFirst(backups);
     return backups;
@@ -700,7 +700,7 @@ std::filesystem::path SlotBackups::slotPath(const std::filesystem::path& slot)
     if (error)
     {
         throw BackupError("couldn't find the full path of " + quoted(slot) + ": " +
-                          error.message());
+                          errorCodeText(error));
     }
     // Resolved as far as it exists: a folder removed since still names its slots.
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);

@@ -35,7 +35,8 @@ std::filesystem::path followLinks(const std::filesystem::path& path)
         }
         if (error)
         {
-            throw SaveOpenError("couldn't look up " + quoted(current) + ": " + error.message());
+            throw SaveOpenError("couldn't look up " + quoted(current) + ": " +
+                                errorCodeText(error));
         }
         if (!std::filesystem::is_symlink(status))
         {
@@ -45,7 +46,7 @@ std::filesystem::path followLinks(const std::filesystem::path& path)
         if (error)
         {
             throw SaveOpenError("couldn't read the link " + quoted(current) + ": " +
-                                error.message());
+                                errorCodeText(error));
         }
         current = next.is_absolute() ? next : current.parent_path() / next;
     }

@@ -508,7 +508,46 @@ Json parse(const std::string& text)
 
 std::string valueText(const Json& value)
 {
-    return value.dump();
+    // The dump escapes the C0 controls; the other characters a terminal
+    // takes for a command (DEL, the C1 controls such as U+009B, a CSI) or
+    // for a line break (U+2028, U+2029) get a JSON escape too.
+    const std::string dumped = value.dump();
+    std::string text;
+    text.reserve(dumped.size());
+    auto escape = [&text](unsigned code)
+    {
+        static const char* const Digits = "0123456789abcdef";
+        text += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+        {
+            text += Digits[(code >> shift) & 0xFU];
+        }
+    };
+    for (std::size_t i = 0; i < dumped.size(); ++i)
+    {
+        const auto byte = static_cast<unsigned char>(dumped[i]);
+        const auto next = [&](std::size_t ahead)
+        { return i + ahead < dumped.size() ? static_cast<unsigned char>(dumped[i + ahead]) : 0U; };
+        if (byte == 0x7F)
+        {
+            escape(byte);
+        }
+        else if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F)
+        {
+            escape(next(1));
+            ++i;
+        }
+        else if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9))
+        {
+            escape(0x2000U + next(2) - 0x80U);
+            i += 2;
+        }
+        else
+        {
+            text += dumped[i];
+        }
+    }
+    return text;
 }
 
 bool isValidUtf8(const std::string& bytes)

@@ -48,8 +48,10 @@ void fromJson(const Json& document, GameSlotData& slot);
 // hold while parsing, so memory stays within a few times the text's size.
 Json parse(const std::string& text);
 
-// The text of one value as export writes it (no line breaks): shown by `show`
-// and `diff`, and safe on a terminal since control bytes are escaped.
+// The text of one value as export writes it (no line breaks), with every
+// control character escaped, also DEL, the C1 controls and U+2028 / U+2029,
+// which export writes as they are: shown by `show` and `diff`, and safe on a
+// terminal.
 std::string valueText(const Json& value);
 
 // Valid UTF-8 by the rules the JSON library applies to strings.

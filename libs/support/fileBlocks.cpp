@@ -10,7 +10,64 @@
 
 std::string errnoText(int error)
 {
-    return std::strerror(error);
+    // The untranslated description; strerror and strerror_r look it up in
+    // the message catalogue of LC_MESSAGES and LANGUAGE.
+    if (const char* text = ::strerrordesc_np(error))
+    {
+        return text;
+    }
+    return "Unknown error " + std::to_string(error);
+}
+
+std::string errorCodeText(const std::error_code& error)
+{
+    if (error.category() == std::system_category() || error.category() == std::generic_category())
+    {
+        return errnoText(error.value());
+    }
+    return error.message();
+}
+
+std::string exceptionText(const std::exception& error)
+{
+    std::string text = error.what();
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    if (system == nullptr)
+    {
+        return text;
+    }
+    const std::string translated = system->code().message();
+    const std::string english = errorCodeText(system->code());
+    const std::size_t at = translated.empty() ? std::string::npos : text.rfind(translated);
+    if (at != std::string::npos)
+    {
+        text.replace(at, translated.size(), english);
+    }
+    return text;
+}
+
+int openClosedStandardDescriptors()
+{
+    for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard)
+    {
+        if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF)
+        {
+            continue;
+        }
+        // The lowest free number is taken, which is this one: the lower ones
+        // are open by now.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened < 0)
+        {
+            return errno;
+        }
+        if (opened != standard)
+        {
+            ::close(opened);
+            return EBADF;
+        }
+    }
+    return 0;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& file)

@@ -1,17 +1,36 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 
 // The small file operations that saving, backing up, identifying and reading
 // slot files share, each written once. Plain C++ and POSIX, no toolkit. The
 // ones that can fail return 0 or the errno of the failure: every caller words
 // its own message around errnoText.
 
-// What the system says of the errno `error`, for messages.
+// What the system says of the errno `error`, for messages: always the
+// English text, whatever the user's language, like every other message of
+// the programs' libraries (the C library would translate strerror's text).
 std::string errnoText(int error);
+
+// The same for an error code of the standard library: errnoText for the
+// system's codes, the category's own message for any other.
+std::string errorCodeText(const std::error_code& error);
+
+// The what() text of `error`, the system's part of it in English for an
+// error that carries a system error code (a filesystem error, for one, has
+// the translated text of its code in its what()).
+std::string exceptionText(const std::exception& error);
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is
+// closed, so that no file the program opens later takes one of their
+// numbers and receives what is meant for the standard output or error.
+// Called first thing by every program. Returns 0 or the errno of the failure.
+int openClosedStandardDescriptors();
 
 // The folder that holds `file`: its parent, or "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "gameSave/gameLoading.h"
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
+#include "translatedSystemTexts.h"
 
 #include <climits>
 #include <clocale>
@@ -334,5 +335,22 @@ TEST_F(SaveTest, NonAsciiPathIsReportedUnchangedUnderUtf8)
     std::setlocale(LC_CTYPE, former.c_str());
     EXPECT_EQ(logText(), savedLine(path));
     EXPECT_EQ(readBytes(path), bytesOfSlot(slot));
+}
+// The C library would give its error texts in the user's language; the log
+// keeps them in English, as every other word of its messages.
+TEST_F(SaveTest, SystemErrorTextsStayEnglishInAnotherLanguage)
+{
+    const TranslatedSystemTexts german;
+    if (!TranslatedSystemTexts::available())
+    {
+        GTEST_SKIP() << "this system has no German texts of the C library";
+    }
+    const std::string path = (folder / "gameSaves/slot.save").string();
+
+    saveGameSlot(*log, slot, path);
+
+    EXPECT_EQ(logText(), unopenableLines(path, "couldn't create a temporary file in '" +
+                                                   (folder / "gameSaves").string() +
+                                                   "': No such file or directory"));
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sys/file.h>
@@ -373,6 +374,136 @@ TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheSlot)
     EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
 }
 
+// Root saves a slot of nobody's while nobody saves it too. The lock file
+// root is making must never be in nobody's way, whether root's save goes on
+// or is killed right there: nobody's save takes the lock.
+TEST_F(SaveTest, AnotherUsersSaveIsNeverHeldUpByALockFileBeingMade)
+{
+    if (::geteuid() != 0)
+    {
+        GTEST_SKIP() << "only root can save as two users";
+    }
+    // Forks a save of `file` as nobody and returns how it went.
+    const auto saveAsNobody = [](const std::filesystem::path& file)
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            saveLockHooks() = SaveLockHooks();
+            if (!becomeNobody())
+            {
+                ::_exit(3);
+            }
+            try
+            {
+                const SaveLock lock(file);
+                ::_exit(lock.held() ? 0 : 2);
+            }
+            catch (const std::exception&)
+            {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const bool killed : {false, true})
+    {
+        SCOPED_TRACE(killed ? "root's save killed while it makes the lock file"
+                            : "root's save goes on");
+        TempFolder place;
+        const std::filesystem::path file = place / "slot.save";
+        writeBytes(file, "former");
+        ASSERT_EQ(::chown(place.path().c_str(), NobodyUser, NobodyGroup), 0);
+        ASSERT_EQ(::chown(file.c_str(), NobodyUser, NobodyGroup), 0);
+        int nobodysSave = -1;
+        if (killed)
+        {
+            const pid_t root = ::fork();
+            if (root == 0)
+            {
+                saveLockHooks().making = [] { ::_exit(0); };
+                const SaveLock lock(file);
+                ::_exit(1);
+            }
+            ASSERT_EQ(::waitpid(root, nullptr, 0), root);
+            nobodysSave = saveAsNobody(file);
+        }
+        else
+        {
+            saveLockHooks().making = [&] { nobodysSave = saveAsNobody(file); };
+            const SaveLock lock(file);
+            saveLockHooks() = SaveLockHooks();
+            EXPECT_TRUE(lock.held());
+        }
+        EXPECT_EQ(nobodysSave, 0);
+        EXPECT_FALSE(std::filesystem::exists(place / ".slot.save.velmorra-lock"));
+    }
+}
+
+// Another process takes the lock again each time it lets it go, faster than
+// the waiting save can (the hook holds the waiting save back until it did):
+// the waiting save goes on waiting, however many times the lock file it
+// waited on was replaced, and takes the lock once it is free.
+TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
+{
+    constexpr int Replacements = 150;
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former");
+    int toHolder[2];
+    int fromHolder[2];
+    ASSERT_EQ(::pipe(toHolder), 0);
+    ASSERT_EQ(::pipe(fromHolder), 0);
+    const pid_t holder = ::fork();
+    ASSERT_NE(holder, -1);
+    if (holder == 0)
+    {
+        // 'R': let the lock go and take it again at once; 'Q': let it go and end.
+        ::close(toHolder[1]);
+        ::close(fromHolder[0]);
+        saveLockHooks() = SaveLockHooks();
+        auto lock = std::make_unique<SaveLock>(file);
+        char order = 0;
+        while (::write(fromHolder[1], "L", 1) == 1 && ::read(toHolder[0], &order, 1) == 1 &&
+               order == 'R')
+        {
+            lock.reset();
+            lock = std::make_unique<SaveLock>(file);
+        }
+        lock.reset();
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(fromHolder[0], &taken, 1), 1);
+    int waits = 0;
+    saveLockHooks().waiting = [&]
+    {
+        ++waits;
+        const bool again = waits <= Replacements;
+        if (::write(toHolder[1], again ? "R" : "Q", 1) != 1 ||
+            (again && ::read(fromHolder[0], &taken, 1) != 1))
+        {
+            throw std::runtime_error("the holding process is gone");
+        }
+    };
+    {
+        const SaveLock lock(file);
+        EXPECT_TRUE(lock.held());
+    }
+    saveLockHooks() = SaveLockHooks();
+    EXPECT_EQ(waits, Replacements + 1);
+    ::close(toHolder[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const int end : {toHolder[0], fromHolder[0], fromHolder[1]})
+    {
+        ::close(end);
+    }
+    EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
+}
+
 // A file of the user's under the lock file's name is locked like a lock file,
 // but it is no lock file the save made, and it stays as it was.
 TEST_F(SaveTest, AFileOfTheUsersUnderTheLockNameStays)
@@ -408,6 +539,29 @@ TEST_F(SaveTest, AFileOfTheUsersUnderTheLockNameStays)
         EXPECT_EQ(logText(), savedLine(file.string()));
         EXPECT_EQ(readBytes(lookalike), c.bytes);
         EXPECT_EQ(folderEntries(place.path()), expected);
+    }
+}
+
+// A lock file that a save left behind is taken and removed by the next save,
+// also one that something wrote into: a program started with its standard
+// error closed once wrote its messages there, and the file stayed for good.
+TEST_F(SaveTest, ALockFileLeftBehindIsRemovedByTheNextSave)
+{
+    for (const char* bytes : {"", "velmorra-slot: set: the former 'slot.save' was kept as 'x'\n"})
+    {
+        SCOPED_TRACE(*bytes == '\0' ? "empty" : "with a message");
+        TempFolder place;
+        const std::filesystem::path file = place / "slot.save";
+        const std::filesystem::path lockFile = place / ".slot.save.velmorra-lock";
+        writeBytes(file, "former");
+        writeBytes(lockFile, bytes);
+        ASSERT_EQ(::chmod(lockFile.c_str(), 0200), 0);
+        clearLog();
+
+        saveGameSlot(*log, slot, file.string());
+
+        EXPECT_EQ(logText(), savedLine(file.string()));
+        EXPECT_EQ(folderEntries(place.path()), Names{"slot.save"});
     }
 }
 

@@ -72,5 +72,43 @@ expect "${names[0]}" "$program" restore --backups="$scratch/kept" "$scratch/slot
 expect "" "$program" restore --backups "$scratch/kept" "$scratch/slot.save" "${names[0]}" ""
 expect "" "$program" restore "$scratch/slot.save" ""
 
+# A slot whose name needs quoting, typed in any of the shell's ways: the word
+# is unquoted, never run, before its backups are asked for.
+cd "$scratch" || exit 1
+for slot in "my slot.save" "it's.save" "star*.save" 'a$(touch ran).save' 'x`touch ran`.save'; do
+    cp "$sample" "$scratch/$slot"
+    "$program" -q --backups "$scratch/kept" set "$scratch/$slot" "skillLevel=1" || exit 1
+done
+backupOf()
+{
+    local line
+    line="$("$program" backups --backups "$scratch/kept" "$scratch/$1")"
+    line="${line##*/}"
+    printf '%s' "${line%\'}"
+}
+while IFS='|' read -r slot typed; do
+    expect "$(backupOf "$slot")" "$program" --backups "$scratch/kept" restore "$scratch/$typed" ""
+done <<'CASES'
+my slot.save|my\ slot.save
+my slot.save|"my slot.save"
+my slot.save|'my slot.save'
+my slot.save|my' 'slot.save
+it's.save|it\'s.save
+it's.save|"it's.save"
+it's.save|'it'\''s.save'
+star*.save|star\*.save
+star*.save|'star*.save'
+a$(touch ran).save|'a$(touch ran).save'
+a$(touch ran).save|a\$\(touch\ ran\).save
+a$(touch ran).save|"a\$(touch ran).save"
+x`touch ran`.save|'x`touch ran`.save'
+x`touch ran`.save|"x\`touch ran\`.save"
+CASES
+expect "$(backupOf "my slot.save")" "$program" --backups "'$scratch/kept'" restore "$scratch/my\\ slot.save" ""
+if [ -e "$scratch/ran" ] || [ -e ran ]; then
+    echo "FAILED: completing a slot's name ran a command in it"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] && echo "bash completion: all cases complete as expected"
 exit "$failures"

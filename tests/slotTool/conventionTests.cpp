@@ -562,6 +562,63 @@ TEST(SlotToolConventions, ShowAndDiffNameMembersByLabelAndKeyAndSpeakJson)
     });
 }
 
+// What velmorra-slot writes as text never carries a character that a
+// terminal takes for a command or a line break, whether it comes from a
+// header string or a file name: values get JSON escapes, names the shell's
+// quoting (as the core utilities show them), and each file keeps one line.
+TEST(SlotToolConventions, ControlCharactersNeverReachTheTerminal)
+{
+    // ESC, CSI (U+009B), OSC's end (U+009D), NEL (U+0085), LINE SEPARATOR, DEL.
+    const std::string header = "a\x1b[2J\xc2\x9b"
+                               "31m\xc2\x9d\xc2\x85\xe2\x80\xa8\x7fz";
+    const std::string shown = "a\\u001b[2J\\u009b31m\\u009d\\u0085\\u2028\\u007fz";
+    const auto withHeader = [&](const std::filesystem::path& folder)
+    {
+        const std::string json = changedExport((folder / "slot.save").string(), [&](Json& document)
+                                               { document["campaignInfos"] = header; });
+        ASSERT_EQ(
+            runSlotTool({"-q", "import", "-", "-o", (folder / "slot.save").string()}, json).status,
+            0);
+    };
+    const auto noRawControls = [&](const ProgramRun& run, const std::filesystem::path&)
+    {
+        for (const std::string raw :
+             {"\x1b", "\xc2\x9b", "\xc2\x9d", "\xc2\x85", "\xe2\x80\xa8", "\x7f"})
+        {
+            EXPECT_FALSE(contains(run.out, raw)) << run.out;
+        }
+        EXPECT_TRUE(contains(run.out, shown)) << run.out;
+    };
+    const std::string oddName = "bad\x1b[31m\nname.save";
+    const std::string oddShown = "'bad'$'\\033''[31m'$'\\n''name.save'";
+    runCases({
+        {"show", {"show", "SLOT"}, "", 0, {}, noRawControls, withHeader},
+        {"diff", {"diff", "SLOT", "NEW"}, "", 1, {}, noRawControls, withHeader},
+        {"check names each file on one line",
+         {"check", oddName, "x\ny.save"},
+         "",
+         3,
+         {},
+         [&](const ProgramRun& run, const std::filesystem::path&)
+         {
+             EXPECT_EQ(run.out, oddShown + ": ok\n'x'$'\\n''y.save': cannot open: No such file "
+                                           "or directory\n");
+         },
+         [&](const std::filesystem::path& folder)
+         { std::filesystem::copy_file(folder / "slot.save", folder / oddName); }},
+        {"an error names the file on the error's one line",
+         {"show", "x\ny.save"},
+         "",
+         3,
+         {"velmorra-slot: show: 'x'$'\\n''y.save': cannot open: No such file or directory\n"}},
+        {"a name that is not UTF-8",
+         {"show", "x\x9b.save"},
+         "",
+         3,
+         {"velmorra-slot: show: 'x'$'\\233''.save': cannot open: No such file or directory\n"}},
+    });
+}
+
 TEST(SlotToolConventions, ProgramOptionsAreInEveryCommandsHelp)
 {
     for (const char* command :

@@ -1,6 +1,7 @@
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "tempFolder.h"
+#include "translatedSystemTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <pthread.h>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -169,4 +173,89 @@ TEST(FileBlocks, DescriptorCloseReportsItsErrorAndLetsGo)
     ASSERT_EQ(::close(ends[1]), 0);
     EXPECT_EQ(closedBehindItsBack.close(), EBADF);
     EXPECT_FALSE(closedBehindItsBack.valid());
+}
+
+// The C library translates its error texts; every message of the programs
+// keeps them in English, also inside a standard library error.
+TEST(FileBlocks, SystemErrorTextsStayEnglishInAnotherLanguage)
+{
+    const TranslatedSystemTexts german;
+    if (!TranslatedSystemTexts::available())
+    {
+        GTEST_SKIP() << "this system has no German texts of the C library";
+    }
+    const std::error_code missing(ENOENT, std::system_category());
+    const std::filesystem::filesystem_error statusFailure("cannot get file status", "/x/slot.save",
+                                                          missing);
+    const std::runtime_error plain("nothing of the system's");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"errno", errnoText(ENOENT), "No such file or directory"},
+        {"another errno", errnoText(EACCES), "Permission denied"},
+        {"unknown errno", errnoText(99999), "Unknown error 99999"},
+        {"system error code", errorCodeText(missing), "No such file or directory"},
+        {"generic error code", errorCodeText(std::make_error_code(std::errc::is_a_directory)),
+         "Is a directory"},
+        {"filesystem error", exceptionText(statusFailure),
+         "filesystem error: cannot get file status: No such file or directory [/x/slot.save]"},
+        {"other exception", exceptionText(plain), "nothing of the system's"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+}
+
+// A closed standard descriptor is given /dev/null, so that the next file
+// opened does not take its number; open ones are left as they are.
+TEST(FileBlocks, ClosedStandardDescriptorsAreOpenedOnDevNull)
+{
+    for (const int closed : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    {
+        SCOPED_TRACE(closed);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0)
+        {
+            // Exit codes: 0 fine; 1 not reopened; 2 not /dev/null; 3 an open one touched.
+            const int kept = closed == STDERR_FILENO ? STDOUT_FILENO : STDERR_FILENO;
+            struct stat keptBefore
+            {
+            };
+            ::fstat(kept, &keptBefore);
+            ::close(closed);
+            if (openClosedStandardDescriptors() != 0 || ::fcntl(closed, F_GETFD) == -1)
+            {
+                ::_exit(1);
+            }
+            struct stat opened
+            {
+            };
+            struct stat null
+            {
+            };
+            struct stat keptAfter
+            {
+            };
+            if (::fstat(closed, &opened) != 0 || ::stat("/dev/null", &null) != 0 ||
+                opened.st_rdev != null.st_rdev || !S_ISCHR(opened.st_mode))
+            {
+                ::_exit(2);
+            }
+            ::fstat(kept, &keptAfter);
+            ::_exit(keptAfter.st_ino == keptBefore.st_ino && keptAfter.st_dev == keptBefore.st_dev
+                        ? 0
+                        : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
