@@ -396,8 +396,9 @@ TEST_F(SaveTest, AnotherUsersSaveIsNeverHeldUpByALockFileBeingMade)
             }
             try
             {
-                const SaveLock lock(file);
-                ::_exit(lock.held() ? 0 : 2);
+                // Taken, then given back as a save ends, lock file removed.
+                const bool held = SaveLock(file).held();
+                ::_exit(held ? 0 : 2);
             }
             catch (const std::exception&)
             {

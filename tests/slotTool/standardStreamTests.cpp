@@ -33,6 +33,7 @@ pid_t startSlotTool(const std::vector<std::string>& arguments, const std::filesy
     std::vector<std::string> words = {SLOT_TOOL_PROGRAM};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
     {
         argv.push_back(word.data());
