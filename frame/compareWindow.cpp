@@ -199,8 +199,8 @@ CompareWindow::CompareWindow(MyFrame& frame)
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     useButton = new wxButton(this, wxID_ANY, _("&Use this value"));
-    useButton->SetToolTip(_("Put the selected field's value of the chosen version into the "
-                            "fields (one step, undone by Undo)"));
+    useButton->SetToolTip(_("Put the chosen version's exact value of the selected field into "
+                            "the slot and its field (one step, undone by Undo)"));
     restoreButton = new wxButton(this, wxID_ANY, _("Re&store this version"));
     restoreButton->SetToolTip(_("Show every field of the chosen version (one step); the file is "
                                 "written only when you save"));

@@ -252,12 +252,14 @@ bool MyFrame::allFieldsRead()
     return false;
 }
 
-void MyFrame::reportRangeWarnings()
+std::vector<RangeWarning> MyFrame::reportRangeWarnings()
 {
-    for (const RangeWarning& warning : gameObjectsPage.rangeWarnings(slotData.slot))
+    std::vector<RangeWarning> warnings = gameObjectsPage.rangeWarnings(slotData.slot);
+    for (const RangeWarning& warning : warnings)
     {
         *logWindow << toWide("Warning: " + warning.label + ": " + warning.words + " .\n");
     }
+    return warnings;
 }
 
 std::vector<std::string> MyFrame::unreadableFieldLabels() const

@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -289,11 +290,26 @@ bool MyFrame::saveSlotTo(const std::string& path)
     if (saved)
     {
         rememberFile(path);
-        reportRangeWarnings();
+        const std::vector<RangeWarning> unused = reportRangeWarnings();
         reportUnappliedEdits();
-        tellOutcome(replacing
-                        ? wxString::Format(_("Saved %s; the former file is kept as a backup"), name)
-                        : wxString::Format(_("Saved %s"), name));
+        wxString outcome =
+            replacing ? wxString::Format(_("Saved %s; the former file is kept as a backup"), name)
+                      : wxString::Format(_("Saved %s"), name);
+        if (!unused.empty())
+        {
+            std::string labels;
+            for (const RangeWarning& warning : unused)
+            {
+                labels += (labels.empty() ? "" : ", ") + warning.label;
+            }
+            const wxString unusedWords =
+                // TRANSLATORS: follows "Saved <file>" in the status line; %s
+                // names the fields by their labels, separated by commas.
+                wxPLURAL("the game does not use the value saved in %s",
+                         "the game does not use the values saved in %s", unused.size());
+            outcome += "; " + wxString::Format(unusedWords, toWide(labels));
+        }
+        tellOutcome(outcome);
     }
     else
     {

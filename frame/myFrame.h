@@ -222,8 +222,9 @@ private:
     // not, logs what a failed apply logs and each field that does not read,
     // and nothing of the slot, the fields or the history has changed.
     bool allFieldsRead();
-    // One "Warning:" line for each value of the slot that the game does not use.
-    void reportRangeWarnings();
+    // One "Warning:" line for each value of the slot that the game does not
+    // use; returns them.
+    std::vector<RangeWarning> reportRangeWarnings();
     // Loads `path` as a step named `name`: undo shows again what was there.
     void loadSlotAsStep(const std::string& path, const std::string& name);
     // The status line's words after loading `path`.

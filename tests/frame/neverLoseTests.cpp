@@ -1,6 +1,7 @@
 #include "frameFixture.h"
 
 #include "fileBytes.h"
+#include "frame/statusLine.h"
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "slotFiles/slotBackups.h"
@@ -594,6 +595,9 @@ TEST_F(NeverLoseTest, AValueTheGameDoesNotUseIsSavedWithAWarningLine)
         "Warning: Rim count: -5 is not a value the game uses; the game uses -1 no rim, 0 one rim, "
         "1 two rims, 2 three rims ."};
     EXPECT_EQ(linesStartingWith(log, "Warning: "), warnings) << log;
+    EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()),
+              "Saved gameInProgress.save; the former file is kept as a backup; the game does not "
+              "use the values saved in Skill level, Rim count");
     GameSlotData written;
     std::ifstream in(sample);
     gameLoading::readDataFromFile(in, written);
