@@ -104,7 +104,7 @@ public:
         {
             version.objectValue3 = record.objectValue3 + static_cast<std::uint32_t>(i) + 1;
             writeBytes(slot, gameSaving::encodeSlot(version));
-            SlotBackups(frame->backupsFolder()).keep(slot);
+            SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
         }
         writeBytes(slot, gameSaving::encodeSlot(record));
         frame->loadSlotFromPath(slot.string());

@@ -5,6 +5,7 @@
 #include "fields/headerRows.h"
 #include "fields/numberRules.h"
 #include "frame/myFrame.h"
+#include "frame/restoreBackupDialog.h"
 #include "frame/statusLine.h"
 #include "pages/pageRows.h"
 #include "saves/commandLog.h"
@@ -28,7 +29,7 @@
 
 namespace
 {
-template <class Page> std::vector<std::string> labelsOf(const Page& page)
+template <class Page> std::vector<std::string> pageLabels(const Page& page)
 {
     std::vector<std::string> labels;
     for (const wxStaticText* label : page.staticTexts)
@@ -38,15 +39,14 @@ template <class Page> std::vector<std::string> labelsOf(const Page& page)
     return labels;
 }
 
+} // namespace
+
 FieldLabels labelsOf(const MyFrame& frame)
 {
-    return {labelsOf(frame.headerPage), labelsOf(frame.gameObjectsPage),
-            labelsOf(frame.bagBonusesPage)};
+    return {pageLabels(frame.headerPage), pageLabels(frame.gameObjectsPage),
+            pageLabels(frame.bagBonusesPage)};
 }
 
-// The record with every field of the pages that reads put into it; a field
-// that does not read is kept as its text. Each field is read alone, so one
-// that does not read leaves the others of its page their values.
 SlotVersion fieldsAsShown(const MyFrame& frame)
 {
     SlotVersion version{frame.slotData.slot, {}};
@@ -118,6 +118,8 @@ SlotVersion fieldsAsShown(const MyFrame& frame)
     return version;
 }
 
+namespace
+{
 // The slot in `path`, through the one reader of slot files; its reason
 // comes with the file's name.
 GameSlotData recordOf(const std::filesystem::path& path)
@@ -130,24 +132,6 @@ GameSlotData recordOf(const std::filesystem::path& path)
     {
         throw std::runtime_error("'" + path.string() + "': " + error.what());
     }
-}
-
-// "2026-12-15_17-42-09" as "2026-12-15 17:42:09".
-wxString backupTime(const SlotBackup& backup)
-{
-    std::string time = backup.time;
-    for (std::size_t at = 0; at < time.size(); ++at)
-    {
-        if (time[at] == '_')
-        {
-            time[at] = ' ';
-        }
-        else if (time[at] == '-' && at > 10)
-        {
-            time[at] = ':';
-        }
-    }
-    return toWide(time);
 }
 
 wxString shownValue(const std::string& value, bool present, bool unreadable)
@@ -303,7 +287,8 @@ void CompareWindow::buildEntries()
                 differ = _("cannot be read");
             }
             wxString label =
-                wxString::Format(_("Backup of %s UTC: %s"), backupTime(backup), differ);
+                wxString::Format(_("Backup of %s (%s): %s"), toWide(localTimeText(backup.when)),
+                                 backupSourceLabel(backup.source), differ);
             if (!backup.folderKnown)
             {
                 label += _(" (of a slot of this name, folder unknown)");
@@ -587,6 +572,10 @@ void CompareWindow::restoreVersion()
                               slot = from;
                               frame.setWidgetsWithLoadedSlot();
                           });
+    if (side.entry.kind == Kind::Backup)
+    {
+        frame.restorePending = true;
+    }
     *frame.logWindow << toWide("The fields and the slot now hold " + logName +
                                "; the file is written when you save.\n");
     frame.tellOutcome(_(

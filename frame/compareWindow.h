@@ -15,6 +15,14 @@ class wxDataViewListCtrl;
 class wxRadioBox;
 class wxStaticText;
 
+// The labels of the frame's pages, as the compare window and the restore
+// list name the fields.
+FieldLabels labelsOf(const MyFrame& frame);
+// The record with every field of the pages that reads put into it; a field
+// that does not read is kept as its text. Each field is read alone, so one
+// that does not read leaves the others of its page their values.
+SlotVersion fieldsAsShown(const MyFrame& frame);
+
 // Two versions of the open slot side by side, field by field under the pages'
 // labels: the fields as shown, the slot as last applied, the file on disk,
 // a backup of the slot or another slot file. A value of one version can be

@@ -1,6 +1,9 @@
 // The "Saves" commands of the main window: the load and save file dialogs.
 #include "frame/myFrame.h"
 
+#include "fields/slotVersions.h"
+#include "frame/compareWindow.h"
+#include "frame/restoreBackupDialog.h"
 #include "frame/statusLine.h"
 
 #include "prefPath/wxPrefPathFinder.h"
@@ -8,16 +11,19 @@
 #include "saves/fileLoading.h"
 #include "saves/fileSaving.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
 #include <wx/filedlg.h>
 #include <wx/infobar.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace
@@ -109,6 +115,7 @@ void MyFrame::loadSlotFromPath(const std::string& path)
     if (loaded)
     {
         openSlot.startHistory();
+        restorePending = false;
     }
     tellLoad(path, loaded);
 }
@@ -139,22 +146,65 @@ void MyFrame::loadSlotAsStep(const std::string& path, const std::string& name)
 
 void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
 {
-    if (!canOpenFileDialog())
+    const std::filesystem::path slot = slotOfOpenFile();
+    if (!logWindow || slot.empty())
     {
         return;
     }
     try
     {
-        // So that the dialog opens there even before the first backup.
-        SlotBackups(backupsFolder()).createFolder();
-        const std::filesystem::path folder = restoreDialogFolder();
-        wxFileDialog dialog(this, _("Restore a backup"), toWide(folder.string()), wxEmptyString,
-                            SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK || !confirmUnsavedWork())
+        const SlotVersion shown = fieldsAsShown(*this);
+        const FieldLabels labels = labelsOf(*this);
+        std::vector<RestoreChoice> choices;
+        for (const SlotBackup& backup : SlotBackups(backupsFolder()).list(slot))
+        {
+            RestoreChoice choice{backup.path,
+                                 toWide(localTimeText(backup.when)),
+                                 backupSourceLabel(backup.source),
+                                 {}};
+            if (!backup.folderKnown)
+            {
+                choice.source = wxString::Format(
+                    _("%s, of a slot of this name in an unknown folder"), choice.source);
+            }
+            try
+            {
+                const Comparison compared = compareVersions(
+                    shown, SlotVersion{readSlotFile(backup.path).record, {}}, labels);
+                wxString names;
+                for (const ComparedRow& row : compared.rows)
+                {
+                    if (row.field.differs)
+                    {
+                        names += (names.empty() ? "" : ", ") + toWide(row.label);
+                    }
+                }
+                const auto count = static_cast<unsigned>(compared.differing);
+                choice.differences =
+                    count == 0 ? _("Same as the fields")
+                               : wxString::Format(wxPLURAL("%u field: %s", "%u fields: %s", count),
+                                                  count, names);
+            }
+            catch (const std::exception& error)
+            {
+                choice.differences =
+                    wxString::Format(_("Cannot be read: %s"), toWide(error.what()));
+            }
+            choices.push_back(std::move(choice));
+        }
+        if (choices.empty())
+        {
+            *logWindow << toWide("No backup of '" + slot.string() + "' in '" +
+                                 backupsFolder().string() +
+                                 "' yet: one is kept each time a save replaces the file.\n");
+            return;
+        }
+        RestoreBackupDialog dialog(this, toWide(slot.filename().string()), std::move(choices));
+        if (dialog.ShowModal() != wxID_OK || dialog.chosen() == nullptr)
         {
             return;
         }
-        loadSlotAsStep(toNarrow(dialog.GetPath()), commandLabel(RestoreBackupId));
+        restoreBackup(dialog.chosen()->backup, commandLabel(RestoreBackupId));
     }
     catch (const std::exception& error)
     {
@@ -163,29 +213,53 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     }
 }
 
+void MyFrame::restoreBackup(const std::filesystem::path& backup, const std::string& stepName)
+{
+    GameSlotData restored;
+    try
+    {
+        restored = readSlotFile(backup).record;
+    }
+    catch (const std::exception& error)
+    {
+        reportFailure(commandLog(),
+                      "Error: the backup '" + backup.string() + "' cannot be read: ", error, "\n");
+        tellOutcome(wxString::Format(_("Not restored: %s"), toWide(error.what())));
+        return;
+    }
+    openSlot.change(stepName,
+                    [&](GameSlotData& record)
+                    {
+                        record = restored;
+                        setWidgetsWithLoadedSlot();
+                    });
+    restorePending = true;
+    *logWindow << toWide("The fields and the slot now hold the backup '" + backup.string() +
+                         "'; '" + slotOfOpenFile().string() +
+                         "' is written when you save, its current file kept as a backup "
+                         "first.\n");
+    tellOutcome(wxString::Format(_("Restored a backup of %s into the fields; save to write it"),
+                                 toWide(slotOfOpenFile().filename().string())));
+}
+
 std::filesystem::path MyFrame::backupsFolder() const
 {
     return openSlot.backupsFolder();
 }
 
-std::filesystem::path MyFrame::restoreDialogFolder() const
+bool MyFrame::openFileIsBackup() const
 {
-    const SlotBackups backups(backupsFolder());
+    return openSlot.file().known() && SlotBackups(backupsFolder()).holds(openSlot.file().path());
+}
+
+std::filesystem::path MyFrame::slotOfOpenFile() const
+{
+    if (!openSlot.file().known())
+    {
+        return {};
+    }
     const std::filesystem::path& open = openSlot.file().path();
-    if (open.empty())
-    {
-        return backups.folder();
-    }
-    // An open backup: the folder it lies in, its slot's or the one above.
-    std::error_code ignored;
-    std::filesystem::path lies = open.parent_path();
-    if (std::filesystem::equivalent(lies, backups.folder(), ignored) ||
-        std::filesystem::equivalent(lies.parent_path(), backups.folder(), ignored))
-    {
-        return lies;
-    }
-    const std::filesystem::path own = backups.folderOf(open);
-    return own.empty() ? backups.folder() : own;
+    return openFileIsBackup() ? SlotBackups::slotOfBackup(open) : open;
 }
 
 void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
@@ -233,6 +307,10 @@ bool MyFrame::saveOpenSlot()
     }
     try
     {
+        if (openFileIsBackup())
+        {
+            return saveBackupIntoItsSlot();
+        }
         return saveSlotTo(openSlot.file().path().string());
     }
     catch (const std::exception& error)
@@ -285,10 +363,13 @@ bool MyFrame::saveSlotTo(const std::string& path)
     }
     std::error_code ignored;
     const bool replacing = std::filesystem::exists(path, ignored);
+    // After a restore, the file the save replaces is what the restore undoes.
     const bool saved =
-        saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()));
+        saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()),
+                     restorePending ? BackupSource::Restore : BackupSource::EditorSave);
     if (saved)
     {
+        restorePending = false;
         rememberFile(path);
         const std::vector<RangeWarning> unused = reportRangeWarnings();
         reportUnappliedEdits();
@@ -317,4 +398,38 @@ bool MyFrame::saveSlotTo(const std::string& path)
     }
     updateTitle();
     return saved;
+}
+
+bool MyFrame::saveBackupIntoItsSlot()
+{
+    const std::filesystem::path backup = openSlot.file().path();
+    const std::filesystem::path slot = SlotBackups::slotOfBackup(backup);
+    if (slot.empty())
+    {
+        *logWindow << toWide("Error: '" + backup.string() +
+                             "' is a backup, which is never saved over, and its slot is not "
+                             "known (it was kept before backups recorded their slot); choose "
+                             "\"Save game save\" to write it to a slot file.\n");
+        tellOutcome(wxString::Format(_("Not saved: %s is a backup, never saved over"),
+                                     toWide(backup.filename().string())));
+        return false;
+    }
+    wxMessageDialog question(
+        this,
+        wxString::Format(_("'%s' is a backup: backups are never saved over.\n\nRestore what "
+                           "the fields show into its slot '%s'? The slot's current file will be "
+                           "kept as a backup first."),
+                         toWide(backup.string()), toWide(slot.string())),
+        _("Save a backup"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(_("&Restore into the slot"), _("&Don't save"));
+    if (question.ShowModal() != wxID_YES)
+    {
+        *logWindow << toWide("Nothing was saved: '" + backup.string() +
+                             "' is a backup, which is never saved over.\n");
+        tellOutcome(wxString::Format(_("Not saved: %s is a backup, never saved over"),
+                                     toWide(backup.filename().string())));
+        return false;
+    }
+    restorePending = true;
+    return saveSlotTo(slot.string());
 }

@@ -72,6 +72,8 @@ MyFrame::MyFrame(AppStartData& startData)
     };
     // The fresh slot as shown is where the history starts.
     openSlot.startHistory();
+    // Greys what needs an open slot.
+    updateTitle();
     Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
     typingPause.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { openSlot.endTyping(); });

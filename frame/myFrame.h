@@ -100,14 +100,24 @@ public:
     // through loadSlotFromPath: the load command and opening from outside.
     // False when the user kept the unsaved work.
     bool loadAfterAsking(const std::string& path);
-    // "Restore a backup": the file dialog opens in restoreDialogFolder() and the
-    // chosen backup is loaded through loadSlotFromPath.
+    // "Restore a backup": the open slot's backups in a list, newest first;
+    // the chosen one goes through restoreBackup. Greyed with no slot open.
     void restoreFromBackupDialog(wxCommandEvent& event);
+    // Puts the values of `backup` into the slot and the fields as one step
+    // named `stepName`; the open file stays what it was and nothing is
+    // written until a save, whose backup is then recorded as a restore's.
+    void restoreBackup(const std::filesystem::path& backup, const std::string& stepName);
     // Where the save commands keep the files they replace.
     std::filesystem::path backupsFolder() const;
-    // Where "Restore a backup" opens: the open slot's own backups folder (the
-    // folder of an open backup), else the backups folder.
-    std::filesystem::path restoreDialogFolder() const;
+    // The open file lies in a backups folder: it is read-only, and Save
+    // offers to restore it into its slot instead.
+    bool openFileIsBackup() const;
+    // The slot the open file is, or the slot of an open backup (empty when
+    // that is unknown, or no file is open).
+    std::filesystem::path slotOfOpenFile() const;
+    // A backup was restored since the last save: that save's backup is a
+    // restore's.
+    bool restorePending = false;
 
     // Unsaved work: the current slot differs from the file last loaded or
     // saved (from the fresh record before that), or a field holds an edit that
@@ -193,6 +203,9 @@ private:
     // a missing folder and returns false.
     bool canOpenFileDialog();
 
+    // Save with a backup open: asks whether to restore it into its slot, then
+    // writes the slot; true when it was written.
+    bool saveBackupIntoItsSlot();
     // The save dialog, then saveSlotTo; true when the slot was written.
     bool saveThroughDialog();
     // Writes the current slot to `path`, asking first when the open file

@@ -143,7 +143,8 @@ void MyFrame::checkWatchedSlot()
     lastOutsideVersion = now;
     try
     {
-        const std::filesystem::path kept = SlotBackups(backupsFolder()).keep(path);
+        const std::filesystem::path kept =
+            SlotBackups(backupsFolder()).keep(path, BackupSource::GameWrite);
         *logWindow << toWide("'" + path.string() +
                              "' was written by another program; its version is kept as '" +
                              kept.string() + "'.\n");

@@ -27,14 +27,23 @@ bool MyFrame::hasUnsavedWork() const
 void MyFrame::updateTitle()
 {
     wxString title = wxGetTranslation(FrameTitle);
+    const bool backup = openFileIsBackup();
     if (openSlot.file().known())
     {
         const std::string mark = hasUnsavedWork() ? "*" : "";
-        title = toWide(openSlot.file().path().filename().string() + mark + " - ") + title;
+        title = toWide(openSlot.file().path().filename().string() + mark + " ") +
+                (backup ? _("(backup, read-only)") + " " : wxString()) + "- " + title;
     }
     if (GetTitle() != title)
     {
         SetTitle(title);
+    }
+    // The restore list is of the open slot's backups: none without a slot.
+    const bool canRestore = !slotOfOpenFile().empty();
+    if (menuBar.restoreBackupItem != nullptr &&
+        menuBar.restoreBackupItem->IsEnabled() != canRestore)
+    {
+        menuBar.restoreBackupItem->Enable(canRestore);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <wx/textctrl.h>
 
 namespace
@@ -56,15 +57,34 @@ void saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::st
 bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
                   const SlotBackups& backups)
 {
+    return saveGameSlot(log, slot, path, backups, BackupSource::EditorSave);
+}
+
+bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
+                  const SlotBackups& backups, BackupSource source)
+{
+    // A backup is history: writing over it would lose the version it keeps,
+    // and a new file beside it would be listed as one.
+    if (backups.holds(path))
+    {
+        const std::filesystem::path own = SlotBackups::slotOfBackup(path);
+        const std::runtime_error refusal(
+            "it lies in a backups folder, whose backups are never saved over" +
+            (own.empty() ? std::string()
+                         : "; its slot is '" + own.string() + "', where a restore puts it"));
+        reportFailure(log, {"Error while saving file: '", path, "' was not written, because "},
+                      refusal, " .\n");
+        return false;
+    }
     std::filesystem::path backup;
-    const bool saved = reportSave(log, path,
-                                  [&]
-                                  {
-                                      SlotWriteReport report;
-                                      backup =
-                                          writeSlotFileWithBackup(slot, path, backups, &report);
-                                      return report;
-                                  });
+    const bool saved =
+        reportSave(log, path,
+                   [&]
+                   {
+                       SlotWriteReport report;
+                       backup = writeSlotFileWithBackup(slot, path, backups, source, &report);
+                       return report;
+                   });
     if (saved && !backup.empty())
     {
         log.window << toWide("The former file was kept as '") << toWide(backup.string())

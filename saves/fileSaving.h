@@ -6,6 +6,7 @@
 
 class GameSlotData;
 class SlotBackups;
+enum class BackupSource;
 
 // Writes `slot` to the slot file at `path` and reports the outcome in `log`.
 // The former file is replaced only once the new one is completely on disk.
@@ -14,6 +15,10 @@ void saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::st
 // The same, and the file that the save replaces is first kept in `backups`;
 // after the success line, one more line names that backup. When the backup
 // cannot be made, nothing is written and one line says why. Returns true when
-// the slot was written.
+// the slot was written. The backup is recorded as made by `source`: an editor
+// save unless told otherwise. A `path` in a backups folder (backups.holds) is
+// refused in one line: nothing is written there.
 bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
                   const SlotBackups& backups);
+bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
+                  const SlotBackups& backups, BackupSource source);

@@ -89,7 +89,10 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
         return;
     }
     std::vector<std::string> notes;
-    const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, notes);
+    // The backup a restore makes holds what was there before it.
+    const BackupSource source =
+        std::string(command) == "restore" ? BackupSource::Restore : BackupSource::ToolSave;
+    const std::filesystem::path backup = slotIo::writeSlot(slot, target, backups, source, notes);
     if (!backup.empty())
     {
         messages << ProgramName << ": " << command << ": the former " << quoted(target)
@@ -98,6 +101,21 @@ void writeSlotFile(const GameSlotData& slot, const std::string& target, const Sl
     for (const std::string& note : notes)
     {
         messages << ProgramName << ": " << command << ": note: " << note << '\n';
+    }
+}
+
+// A backup is history: no command writes over one, or beside one, where the
+// listing would take the file for a backup.
+void refuseBackupTarget(const std::string& target, const SlotBackups& backups)
+{
+    if (target != "-" && backups.holds(target))
+    {
+        const std::filesystem::path slot = SlotBackups::slotOfBackup(target);
+        throw UsageError(
+            quoted(target) + " lies in a backups folder, whose backups are never written over; " +
+            (slot.empty() ? std::string("write the slot itself")
+                          : "restore it into its slot with '" + std::string(ProgramName) +
+                                " restore " + quoted(slot) + " " + quoted(target) + "'"));
     }
 }
 
@@ -243,6 +261,7 @@ int exportJson(const std::string& file, const std::string& output)
 int importJson(const std::string& input, const std::string& target, const SlotBackups& backups,
                std::ostream& messages, bool force)
 {
+    refuseBackupTarget(target, backups);
     GameSlotData slot;
     try
     {
@@ -273,6 +292,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
         const std::string& output, const SlotBackups& backups, std::ostream& messages, bool force)
 {
     const std::string target = output.empty() ? file : output;
+    refuseBackupTarget(target, backups);
     // Read, changed and written under one lock: two changes of one slot made
     // at once then both land, the second made to what the first wrote. The
     // standard output needs none. A slot from the standard input is read
@@ -311,7 +331,8 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
         {
             list.push_back({{"name", backup.path.filename().string()},
                             {"path", backup.path.string()},
-                            {"time", backup.time},
+                            {"time", isoLocalTime(backup.when)},
+                            {"source", backupSourceName(backup.source)},
                             {"folderKnown", backup.folderKnown}});
         }
         writeJson({{"slot", slotPathOf(file).string()},
@@ -321,9 +342,13 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
     }
     else
     {
+        // The time a person reads, then what made the backup, then the path,
+        // which may hold blanks: last, after a tab, so that `cut -f3` takes it
+        // (a path with a tab or another control character comes quoted).
         for (const SlotBackup& backup : found)
         {
-            out << shownName(backup.path.string()) << '\n';
+            out << localTimeText(backup.when) << '\t' << backupSourceName(backup.source) << '\t'
+                << shownName(backup.path.string()) << '\n';
         }
     }
     if (found.empty())
@@ -345,6 +370,7 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
 int restore(const std::string& file, const std::string& backup, const SlotBackups& backups,
             std::ostream& messages)
 {
+    refuseBackupTarget(file, backups);
     const std::vector<SlotBackup> found = backupsOf(file, backups);
     std::filesystem::path chosen = backup;
     if (backup.empty())

@@ -137,12 +137,14 @@ void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 }
 
 std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
-                                const SlotBackups& backups, std::vector<std::string>& notes)
+                                const SlotBackups& backups, BackupSource source,
+                                std::vector<std::string>& notes)
 {
     try
     {
         SlotWriteReport report;
-        std::filesystem::path backup = writeSlotFileWithBackup(slot, target, backups, &report);
+        std::filesystem::path backup =
+            writeSlotFileWithBackup(slot, target, backups, source, &report);
         notes.insert(notes.end(), report.notes.begin(), report.notes.end());
         return backup;
     }

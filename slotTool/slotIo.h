@@ -6,6 +6,7 @@
 
 class GameSlotData;
 class SlotBackups;
+enum class BackupSource;
 
 // Reading and writing whole files for the commands.
 namespace slotIo
@@ -31,10 +32,11 @@ void writeSlotToStandardOutput(const GameSlotData& slot);
 // content is complete on disk. Returns the backup of the former file (empty
 // when there was none) and adds to `notes` what the save could not keep as it
 // was (owner, special bits) or how it wrote (in place, for a file with several
-// names). Throws FileAccessError with the reason; when the backup cannot be
-// made, nothing is written.
+// names). The backup is recorded as made by `source`. Throws FileAccessError
+// with the reason; when the backup cannot be made, nothing is written.
 std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
-                                const SlotBackups& backups, std::vector<std::string>& notes);
+                                const SlotBackups& backups, BackupSource source,
+                                std::vector<std::string>& notes);
 
 // The whole content of `path`, or of the standard input for "-". Throws
 // FileAccessError, also for a file larger than `maxBytes` and for a named file

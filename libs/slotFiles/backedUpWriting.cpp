@@ -7,7 +7,8 @@
 
 std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
                                               const std::filesystem::path& target,
-                                              const SlotBackups& backups, SlotWriteReport* report)
+                                              const SlotBackups& backups, BackupSource source,
+                                              SlotWriteReport* report)
 {
     std::filesystem::path backup;
     // The backup is taken at the last moment before the former file is
@@ -17,7 +18,7 @@ std::filesystem::path writeSlotFileWithBackup(const GameSlotData& slot,
         std::error_code error;
         if (std::filesystem::is_regular_file(std::filesystem::status(target, error)))
         {
-            backup = backups.keep(target);
+            backup = backups.keep(target, source);
         }
     };
     SlotWriteReport written = writeSlotFileSafely(slot, target, keepFormer);

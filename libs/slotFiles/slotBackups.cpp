@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,21 @@ constexpr const char* BackupExtension = ".save";
 constexpr std::size_t MaxReadableBytes = 48;
 // Beyond this many paths sharing one hash something is wrong.
 constexpr unsigned MaxFolderAttempts = 100;
+// Appended to a backup's name for the file that records its source.
+constexpr const char* SourceExtension = ".source";
+// Longer than any source's word: a larger record is not one of ours.
+constexpr std::size_t MaxSourceRecordBytes = 64;
+
+struct SourceWord
+{
+    BackupSource source;
+    const char* word;
+};
+constexpr SourceWord SourceWords[] = {
+    {BackupSource::Unknown, "unknown"},        {BackupSource::EditorSave, "editor"},
+    {BackupSource::ToolSave, "velmorra-slot"}, {BackupSource::GameWrite, "game"},
+    {BackupSource::Restore, "restore"},
+};
 
 bool isTime(const std::string& text)
 {
@@ -89,6 +105,24 @@ SlotBackup parseTimeAndSequence(const std::string& text)
     {
         return backup;
     }
+    // The digits isTime checked, at their places in TimePattern.
+    const auto number = [&time](std::size_t at, std::size_t length)
+    {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i)
+        {
+            value = value * 10 + (time[i] - '0');
+        }
+        return value;
+    };
+    std::tm parts{};
+    parts.tm_year = number(0, 4) - 1900;
+    parts.tm_mon = number(5, 2) - 1;
+    parts.tm_mday = number(8, 2);
+    parts.tm_hour = number(11, 2);
+    parts.tm_min = number(14, 2);
+    parts.tm_sec = number(17, 2);
+    backup.when = ::timegm(&parts);
     if (text.size() == TimeLength)
     {
         backup.sequence = 1;
@@ -171,6 +205,10 @@ std::vector<SlotBackup> backupsIn(const std::filesystem::path& folder, Parse par
             continue;
         }
         backup.path = entries->path();
+        if (backup.folderKnown)
+        {
+            backup.source = SlotBackups::sourceOf(backup.path);
+        }
         backups.push_back(std::move(backup));
     }
     if (error)
@@ -219,6 +257,32 @@ bool recordNames(const std::filesystem::path& folder, const std::filesystem::pat
                                     return text.size() <= expected.size();
                                 });
     return error == 0 && text == expected;
+}
+
+// The text of the record in `folder`, without its line end; empty when it
+// cannot be read or is no record.
+std::string recordIn(const std::filesystem::path& folder)
+{
+    const FileDescriptor descriptor(
+        ::open((folder / SlotRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!descriptor.valid())
+    {
+        return {};
+    }
+    std::string text;
+    const int error = readToEnd(descriptor.get(),
+                                [&](const char* data, std::size_t size)
+                                {
+                                    text.append(data, size);
+                                    return text.size() <= PATH_MAX;
+                                });
+    if (error != 0 || text.size() > PATH_MAX || text.size() < 2 || text.back() != '\n' ||
+        text.front() != '/')
+    {
+        return {};
+    }
+    text.pop_back();
+    return text.find('\n') == std::string::npos ? text : std::string();
 }
 
 bool isIncompleteName(const std::string& name)
@@ -533,6 +597,28 @@ void syncBackupsFolder(const std::filesystem::path& folder)
     }
 }
 
+// Records beside `backup` that `source` made it.
+void recordSource(const std::filesystem::path& backup, BackupSource source)
+{
+    const std::filesystem::path record = SlotBackups::sourceRecordOf(backup);
+    FileDescriptor descriptor(::open(
+        record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+    if (!descriptor.valid())
+    {
+        throw BackupError("couldn't create " + quoted(record) + ": " + errnoText(errno));
+    }
+    const std::string text = std::string(backupSourceName(source)) + "\n";
+    writeBackup(descriptor.get(), text.data(), text.size(), record);
+    if (::fsync(descriptor.get()) != 0)
+    {
+        throw BackupError("couldn't write " + quoted(record) + " to disk: " + errnoText(errno));
+    }
+    if (const int error = descriptor.close())
+    {
+        throw BackupError("couldn't write " + quoted(record) + ": " + errnoText(error));
+    }
+}
+
 // Best effort: half-written backups, and slot folders never named, of a
 // killed process harm nothing but space. A folder is emptied of its record
 // only: one that holds anything else stays.
@@ -645,6 +731,101 @@ private:
 };
 } // namespace
 
+const char* backupSourceName(BackupSource source)
+{
+    for (const SourceWord& known : SourceWords)
+    {
+        if (known.source == source)
+        {
+            return known.word;
+        }
+    }
+    return "unknown";
+}
+
+BackupSource backupSourceNamed(const std::string& name)
+{
+    for (const SourceWord& known : SourceWords)
+    {
+        if (name == known.word)
+        {
+            return known.source;
+        }
+    }
+    return BackupSource::Unknown;
+}
+
+namespace
+{
+// `when` in the local time zone, its offset written with `offsetSeparator`
+// between hours and minutes.
+std::string localTime(std::time_t when, const char* pattern, const char* offsetSeparator)
+{
+    std::tm parts{};
+    ::localtime_r(&when, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &parts);
+    const long offset = parts.tm_gmtoff;
+    const long minutes = (offset < 0 ? -offset : offset) / 60;
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                  static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+    return std::string(text) + offsetSeparator + zone;
+}
+} // namespace
+
+std::string localTimeText(std::time_t when)
+{
+    return localTime(when, "%Y-%m-%d %H:%M:%S", " ");
+}
+
+std::string isoLocalTime(std::time_t when)
+{
+    return localTime(when, "%Y-%m-%dT%H:%M:%S", "");
+}
+
+std::filesystem::path SlotBackups::sourceRecordOf(const std::filesystem::path& backup)
+{
+    std::filesystem::path record = backup;
+    record += SourceExtension;
+    return record;
+}
+
+BackupSource SlotBackups::sourceOf(const std::filesystem::path& backup)
+{
+    const FileDescriptor descriptor(
+        ::open(sourceRecordOf(backup).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!descriptor.valid())
+    {
+        return BackupSource::Unknown;
+    }
+    std::string text;
+    const int error = readToEnd(descriptor.get(),
+                                [&](const char* data, std::size_t size)
+                                {
+                                    text.append(data, size);
+                                    return text.size() <= MaxSourceRecordBytes;
+                                });
+    if (error != 0 || text.empty() || text.back() != '\n')
+    {
+        return BackupSource::Unknown;
+    }
+    text.pop_back();
+    return backupSourceNamed(text);
+}
+
+bool SlotBackups::removeBackup(const std::filesystem::path& backup, std::error_code& error)
+{
+    std::filesystem::remove(backup, error);
+    if (error)
+    {
+        return false;
+    }
+    std::error_code recordError;
+    std::filesystem::remove(sourceRecordOf(backup), recordError);
+    return true;
+}
+
 std::filesystem::path backupsFolderIn(const std::filesystem::path& preferenceFolder)
 {
     return preferenceFolder / BackupsDirectory;
@@ -706,6 +887,56 @@ std::filesystem::path SlotBackups::slotPath(const std::filesystem::path& slot)
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
     folder = error ? folder.lexically_normal() : resolved;
     return folder / name;
+}
+
+bool SlotBackups::holds(const std::filesystem::path& file) const
+{
+    std::filesystem::path folder;
+    try
+    {
+        folder = slotPath(file).parent_path();
+    }
+    catch (const BackupError&)
+    {
+        return false;
+    }
+    struct stat status;
+    if (::stat((folder / SlotRecordName).c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    {
+        return true;
+    }
+    for (std::filesystem::path level = folder; !level.empty(); level = level.parent_path())
+    {
+        if (level.filename() == BackupsDirectory)
+        {
+            return true;
+        }
+        if (level == level.parent_path())
+        {
+            break;
+        }
+    }
+    std::error_code error;
+    const std::filesystem::path own =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(backupFolder, error), error);
+    if (error || own.empty())
+    {
+        return false;
+    }
+    const std::filesystem::path inside = folder.lexically_relative(own);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
+std::filesystem::path SlotBackups::slotOfBackup(const std::filesystem::path& file)
+{
+    try
+    {
+        return recordIn(slotPath(file).parent_path());
+    }
+    catch (const BackupError&)
+    {
+        return {};
+    }
 }
 
 void SlotBackups::createFolder() const
@@ -774,7 +1005,8 @@ std::vector<SlotBackup> SlotBackups::list(const std::filesystem::path& slot) con
     return backups;
 }
 
-std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
+std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
+                                        BackupSource source) const
 {
     const std::filesystem::path path = slotPath(file);
     struct stat slot;
@@ -821,11 +1053,12 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
     std::error_code error;
     try
     {
+        recordSource(made, source);
         syncBackupsFolder(folder);
     }
     catch (...)
     {
-        std::filesystem::remove(made, error);
+        removeBackup(made, error);
         throw;
     }
 
@@ -849,7 +1082,7 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file) const
             kept += backup.path == made ? 0 : 1;
             continue;
         }
-        std::filesystem::remove(backup.path, error);
+        removeBackup(backup.path, error);
     }
     return made;
 }

@@ -27,6 +27,11 @@
 // second. Its name never grows with the slot's, so every slot name can be
 // backed up.
 //
+// Beside each backup, a small file (its name and ".source") says what made
+// it: a save of the editor, a write of velmorra-slot, a write of another
+// program (the game) that the editor kept, or a restore. Backups made before
+// that was recorded have none, and their source is unknown.
+//
 // Backups made before slots had folders of their own lie directly in the
 // backups folder, named after the slot's file name alone
 // ("gameInProgress.2026-12-15_17-42-09.save"): they are listed with every slot
@@ -46,6 +51,28 @@ constexpr std::uintmax_t MaxBackupBytes = std::uintmax_t{64} * slotFormat::MaxSl
 // The file in a slot's backups folder that names the slot's full path.
 constexpr const char* SlotRecordName = "slot-path.txt";
 
+// What made a backup. A save or a restore keeps the bytes it is about to
+// replace; a write of the game is kept as it was written.
+enum class BackupSource
+{
+    // Made before sources were recorded, or its record is missing or unreadable.
+    Unknown,
+    // The editor saved over the slot.
+    EditorSave,
+    // velmorra-slot wrote the slot (set, import...).
+    ToolSave,
+    // Another program, the game, wrote the slot; its new bytes were kept.
+    GameWrite,
+    // A backup was put back into the slot: the bytes it replaced.
+    Restore,
+};
+
+// The word a source is recorded and printed as: "unknown", "editor",
+// "velmorra-slot", "game", "restore".
+const char* backupSourceName(BackupSource source);
+// The source that `name` is the word of; Unknown for any other text.
+BackupSource backupSourceNamed(const std::string& name);
+
 // A backup could not be made; the text says which file, where, and why.
 class BackupError : public std::runtime_error
 {
@@ -59,15 +86,25 @@ std::filesystem::path backupsFolderIn(const std::filesystem::path& preferenceFol
 struct SlotBackup
 {
     std::filesystem::path path;
-    // "2026-12-15_17-42-09" (UTC).
+    // "2026-12-15_17-42-09" (UTC), as in its name.
     std::string time;
+    // The same moment, to be shown in local time (localTimeText).
+    std::time_t when = 0;
     // 1 for the first backup of that second, then 2, 3...
     unsigned sequence = 1;
     // False for a backup from before slots had folders of their own: it was
     // filed under the slot's file name alone, and may come from a slot of
     // that name in another folder.
     bool folderKnown = true;
+    // Read from the record beside it; Unknown for a backup without one.
+    BackupSource source = BackupSource::Unknown;
 };
+
+// "2026-12-17 01:50:12 +01:00": `when` in the local time zone (TZ), with its
+// offset from UTC, for people to read.
+std::string localTimeText(std::time_t when);
+// "2026-12-17T01:50:12+01:00": the same in ISO 8601, for programs to read.
+std::string isoLocalTime(std::time_t when);
 
 class SlotBackups
 {
@@ -81,6 +118,18 @@ public:
     // that exist are left as they are. Throws BackupError.
     void createFolder() const;
 
+    // Whether `file` lies in a backups folder, where nothing but a backup is
+    // ever written: a slot's folder of backups (one that holds
+    // slot-path.txt), a folder named savesEditorBackups (where earlier
+    // versions kept theirs), or anywhere inside this object's folder. Both
+    // are looked at through links. Throws nothing: a path that names no
+    // file lies in none.
+    bool holds(const std::filesystem::path& file) const;
+    // The slot that the backup `file` was kept for, as slot-path.txt in its
+    // folder names it; empty when its folder has no readable record (a
+    // backup of an earlier version, a file in no slot's folder).
+    static std::filesystem::path slotOfBackup(const std::filesystem::path& file);
+
     // The full path that `slot` is known by: its folder made absolute and
     // resolved through links (as far as it exists), then its own name.
     // Throws BackupError when `slot` names no file ("", ".", "..", "dir/").
@@ -91,20 +140,30 @@ public:
     std::filesystem::path folderOf(const std::filesystem::path& slot) const;
 
     // The backups of `slot`, newest first: its own, then those of a slot of
-    // its file name from an unknown folder (folderKnown false). A missing
-    // folder has none. Throws BackupError when a folder cannot be read.
+    // its file name from an unknown folder (folderKnown false), each with its
+    // source. A missing folder has none. Throws BackupError when a folder
+    // cannot be read.
     std::vector<SlotBackup> list(const std::filesystem::path& slot) const;
 
     // Keeps the current bytes of `file` (read through links) as the newest
-    // backup of the slot `file`. When they equal that slot's newest backup,
-    // nothing is written and that backup is returned. The backup is complete
+    // backup of the slot `file`, made by `source`. When they equal that
+    // slot's newest backup, nothing is written and that backup is returned,
+    // its source unchanged. The backup is complete
     // on disk (data and folder entries flushed) before this returns;
     // afterwards only the slot's newest BackupsKeptPerSlot are left, the
     // removal of older ones being best effort (retried with the next backup).
     // The bytes are copied in bounded chunks; a file larger than
     // MaxBackupBytes is refused before it is read. Throws BackupError when
     // the backup cannot be made: no backup is left behind.
-    std::filesystem::path keep(const std::filesystem::path& file) const;
+    std::filesystem::path keep(const std::filesystem::path& file, BackupSource source) const;
+
+    // The file beside `backup` that records its source.
+    static std::filesystem::path sourceRecordOf(const std::filesystem::path& backup);
+    // The source recorded beside `backup`; Unknown without a readable record.
+    static BackupSource sourceOf(const std::filesystem::path& backup);
+    // Removes `backup` and the record of its source; true when the backup
+    // is gone. `error` says why it is not.
+    static bool removeBackup(const std::filesystem::path& backup, std::error_code& error);
 
     // The name a backup made at `when` gets, and the time part alone.
     static std::string backupName(std::time_t when, unsigned sequence = 1);

@@ -143,12 +143,12 @@ TEST_F(CompareTest, ListsExactlyTheDifferingFieldsByLabelForEachPairOfVersions)
     backup.leadingValue += 1;
     backup.scoreAndCoinsInfos = "Score 1 - Coins 2";
     writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
     GameSlotData disk = sample;
     disk.rimCount = sample.rimCount == 3 ? 1 : 3;
     disk.bagBonuses.at(2) += 5;
     writeSlot(slot, disk);
-    SlotBackups(frame->backupsFolder()).keep(slot);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
     GameSlotData other = sample;
     other.racketSize = sample.racketSize == 3 ? 1 : 3;
     const fs::path otherFile = tempRoot / "other.save";
@@ -239,7 +239,7 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
     backup.leadingValue += 3;
     backup.skillLevel = sample.skillLevel == 2 ? 3 : 2;
     writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
     writeSlot(slot, sample);
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
@@ -306,7 +306,7 @@ TEST_F(CompareTest, AnExactBallSpeedSurvivesUseThisValueApplyAndSave)
     GameSlotData backup = sample;
     backup.objectValue4 = 0.1234567;
     writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
     writeSlot(slot, sample);
     frame->loadSlotFromPath(slot.string());
     choose(CompareId);
@@ -345,7 +345,7 @@ TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)
     backup.rimCount = sample.rimCount == 3 ? 1 : 3;
     backup.campaignInfos = "Restored campaign";
     writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
     writeSlot(slot, sample);
     const std::string onDisk = readBytes(slot);
     frame->gameObjectsPage.textCtrls.at(3)->SetValue("99");
@@ -377,6 +377,41 @@ TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)
     EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), gameSaving::encodeSlot(sample));
     EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(3)), texts);
     EXPECT_EQ(text(frame->headerPage.textCtrls.at(0)), sample.campaignInfos);
+}
+
+// A backup is listed at its local time with the offset, and by what made
+// it; restoring it there and saving writes the slot, and the file the save
+// replaces is kept as a restore's backup, the restored one left as it was.
+TEST_F(CompareTest, BackupsShowLocalTimeAndSourceAndRestoringOneSavesTheSlot)
+{
+    const LocalZone zone("<-0330>3:30");
+    GameSlotData backup = sample;
+    backup.campaignInfos = "Restored campaign";
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::GameWrite);
+    writeSlot(slot, sample);
+    const std::string onDisk = readBytes(slot);
+    const SlotBackup kept = backups().front();
+
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    const std::string label =
+        toNarrow(window()->rightChoice->GetString(entryOf(window()->rightChoice, "Backup of")));
+    EXPECT_EQ(label.rfind("Backup of " + localTimeText(kept.when) + " (Written by the game): ", 0),
+              0u)
+        << label;
+    EXPECT_NE(label.find(" -03:30 "), std::string::npos) << label;
+
+    pick(window()->rightChoice, "Backup of");
+    click(window()->restoreButton);
+    EXPECT_EQ(readBytes(slot), onDisk);
+    choose(SaveId);
+    EXPECT_EQ(readBytes(slot), gameSaving::encodeSlot(backup));
+    EXPECT_EQ(readBytes(kept.path), gameSaving::encodeSlot(backup));
+    ASSERT_EQ(backups().size(), 2u);
+    EXPECT_EQ(readBytes(backups().front().path), onDisk);
+    EXPECT_EQ(backups().front().source, BackupSource::Restore);
+    EXPECT_EQ(toNarrow(frame->GetTitle()), slot.filename().string() + " - Saves editor");
 }
 
 TEST_F(CompareTest, TheChangedFileBarsCompareOpensOnTheNewFile)

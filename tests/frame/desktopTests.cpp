@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -308,6 +309,64 @@ TEST_F(DesktopTest, ControlQAsksTheWindowToClose)
 // Tab walks each page's fields in row order and then leaves the page for the
 // log pane; Shift+Tab comes back. Real keys, so that the toolkit's own focus
 // chain is what is tested.
+// The restore list on the real keyboard, shown modal as the command shows
+// it: Down then Enter takes the second row, Enter alone the newest, Escape
+// cancels.
+TEST_F(DesktopTest, KeyboardChoosesInTheRestoreList)
+{
+    const std::vector<RestoreChoice> choices = {
+        {"/b/newest.save", "2026-12-17 01:50:12 +01:00", "Restore", "Same as the fields"},
+        {"/b/older.save", "2026-12-16 10:00:00 +01:00", "Save in the editor", "1 field: Skill"},
+    };
+    const struct
+    {
+        std::vector<int> keys;
+        int answer;
+        int row;
+    } cases[] = {
+        {{WXK_DOWN, WXK_RETURN}, wxID_OK, 1},
+        {{WXK_RETURN}, wxID_OK, 0},
+        {{WXK_ESCAPE}, wxID_CANCEL, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.keys.back());
+        RestoreBackupDialog dialog(frame, "slot.save", choices);
+        bool ended = false;
+        dialog.CallAfter(
+            [&]
+            {
+                wxUIActionSimulator keyboard;
+                const wxRect area = dialog.list->GetScreenRect();
+                keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+                // The keys go where the focus is: in the list, once the dialog has it.
+                settle(
+                    [&]
+                    {
+                        const wxWindow* focus = wxWindow::FindFocus();
+                        return focus != nullptr &&
+                               wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == &dialog;
+                    },
+                    std::chrono::seconds(5));
+                for (const int key : c.keys)
+                {
+                    keyboard.Char(key);
+                }
+                settle([&] { return !dialog.IsModal(); }, std::chrono::seconds(5));
+                ended = !dialog.IsModal();
+                if (!ended)
+                {
+                    dialog.EndModal(wxID_ABORT);
+                }
+            });
+        const int answer = dialog.ShowModal();
+        EXPECT_TRUE(ended) << "the keys did not end the dialog";
+        EXPECT_EQ(answer, c.answer);
+        ASSERT_NE(dialog.chosen(), nullptr);
+        EXPECT_EQ(dialog.chosen()->backup, choices[static_cast<std::size_t>(c.row)].backup);
+    }
+}
+
 TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
 {
     const std::vector<wxTextCtrl*>* pages[] = {&frame->headerPage.textCtrls,

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "frame/restoreBackupDialog.h"
+
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <thread>
 #include <vector>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -96,4 +103,67 @@ protected:
 
 private:
     long safeDefault;
+};
+
+// Answers the restore list: checks that the newest row is chosen, lets
+// `look` check the rows, then takes row `row` as the user's choice and
+// returns `id` (wxID_OK, or wxID_CANCEL as Escape).
+class AnswerRestoreList : public wxExpectModalBase<RestoreBackupDialog>
+{
+public:
+    explicit AnswerRestoreList(int row = 0, int id = wxID_OK,
+                               std::function<void(RestoreBackupDialog&)> look = nullptr)
+        : row(row), id(id), look(std::move(look))
+    {
+    }
+
+protected:
+    int OnInvoked(RestoreBackupDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->list->GetSelectedRow(), 0) << "the newest is chosen";
+        EXPECT_TRUE(dialog->restoreButton->IsEnabled());
+        if (look)
+        {
+            look(*dialog);
+        }
+        dialog->list->SelectRow(static_cast<unsigned>(row));
+        return id;
+    }
+
+private:
+    int row;
+    int id;
+    std::function<void(RestoreBackupDialog&)> look;
+};
+
+// The local time zone is `zone` (a TZ value) while this lives.
+class LocalZone
+{
+public:
+    explicit LocalZone(const char* zone)
+    {
+        const char* const before = std::getenv("TZ");
+        hadZone = before != nullptr;
+        former = hadZone ? before : "";
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalZone()
+    {
+        if (hadZone)
+        {
+            ::setenv("TZ", former.c_str(), 1);
+        }
+        else
+        {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    bool hadZone = false;
+    std::string former;
 };

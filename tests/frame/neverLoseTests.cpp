@@ -5,11 +5,13 @@
 #include "gameSave/gameLoading.h"
 #include "gameSave/gameSaving.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
 #include "dialogAnswers.h"
 
 #include <wx/infobar.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 
 #include <fstream>
@@ -34,27 +36,6 @@ void gameWrites(const fs::path& file, const std::string& bytes)
     writeFile(fresh, bytes);
     fs::rename(fresh, file);
 }
-
-// Answers the file dialog of "Restore a backup" after checking where it opened.
-class ExpectRestoreDialog : public ExpectFilePath
-{
-public:
-    ExpectRestoreDialog(const fs::path& folder, const fs::path& choice, int id = wxID_OK)
-        : ExpectFilePath(toWide(choice.string()), id), folder(folder)
-    {
-    }
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        EXPECT_EQ(toNarrow(dialog->GetMessage()), "Restore a backup");
-        EXPECT_EQ(fs::path(toNarrow(dialog->GetDirectory())), folder);
-        return ExpectFilePath::OnInvoked(dialog);
-    }
-
-private:
-    fs::path folder;
-};
 
 class NeverLoseTest : public FrameTest
 {
@@ -186,54 +167,153 @@ TEST_F(NeverLoseTest, WithoutABackupNothingIsReplaced)
     EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
 }
 
-TEST_F(NeverLoseTest, ARestoredBackupSavedBackCanItselfBeUndone)
+// Restore puts a backup's values into the open slot: one step, the file and
+// the title stay the slot's, nothing is written until Save, which writes the
+// slot (not the backup) and keeps the replaced file as a restore's backup.
+TEST_F(NeverLoseTest, ARestoredBackupIsSavedIntoTheSlotAndCanItselfBeUndone)
+{
+    const LocalZone zone("<+0530>-5:30");
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string original = readBytes(sample);
+    load(sample);
+    typeIn(object(3), std::to_string(slot().objectValue3 + 100)); // a bad edit
+    choose(SaveId);
+    const std::string badEdit = readBytes(sample);
+    ASSERT_NE(badEdit, original);
+    const SlotBackup kept = backupsOf("gameInProgress.save").front();
+    const std::string keptBytes = readBytes(kept.path);
+    EXPECT_EQ(keptBytes, original);
+
+    // An edit not saved yet: the restore replaces it as one step, no question.
+    const std::string edit = std::to_string(slot().racketSize + 1);
+    typeIn(object(5), edit);
+    const std::string objectLabel3 = toNarrow(frame->gameObjectsPage.staticTexts.at(3)->GetLabel());
+    const std::string objectLabel5 = toNarrow(frame->gameObjectsPage.staticTexts.at(5)->GetLabel());
+    std::size_t mark = logMark();
+    wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList(0, wxID_CANCEL));
+    EXPECT_EQ(logSince(mark), "");
+    EXPECT_EQ(text(object(5)), edit);
+
+    const auto look = [&](RestoreBackupDialog& dialog)
+    {
+        EXPECT_EQ(toNarrow(dialog.GetTitle()), "Restore a backup of gameInProgress.save");
+        ASSERT_EQ(dialog.list->GetItemCount(), 1u);
+        const std::string time = toNarrow(dialog.list->GetTextValue(0, 0));
+        EXPECT_EQ(time, localTimeText(kept.when));
+        EXPECT_EQ(time.substr(time.size() - 6), "+05:30") << time;
+        EXPECT_EQ(toNarrow(dialog.list->GetTextValue(0, 1)), "Save in the editor");
+        const std::string differences = toNarrow(dialog.list->GetTextValue(0, 2));
+        EXPECT_EQ(differences.rfind("2 fields: ", 0), 0u) << differences;
+        for (const std::string& label : {objectLabel3, objectLabel5})
+        {
+            EXPECT_NE(differences.find(label), std::string::npos) << differences;
+        }
+    };
+    mark = logMark();
+    wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList(0, wxID_OK, look));
+    EXPECT_EQ(logSince(mark), "The fields and the slot now hold the backup '" + kept.path.string() +
+                                  "'; '" + sample.string() +
+                                  "' is written when you save, its current file kept as a "
+                                  "backup first.\n");
+    EXPECT_EQ(gameSaving::encodeSlot(slot()), original);
+    EXPECT_EQ(text(object(5)), std::to_string(slot().racketSize));
+    EXPECT_EQ(title(), "gameInProgress.save* - Saves editor");
+    EXPECT_EQ(readBytes(sample), badEdit);
+    EXPECT_EQ(readBytes(kept.path), keptBytes);
+
+    // One undo shows again what was shown, the edit too; redo restores again.
+    choose(UndoId);
+    EXPECT_EQ(text(object(5)), edit);
+    EXPECT_EQ(toNarrow(frame->gameObjectsPage.textCtrls.at(3)->GetValue()),
+              std::to_string(slot().objectValue3));
+    EXPECT_NE(gameSaving::encodeSlot(slot()), original);
+    choose(RedoId);
+    EXPECT_EQ(gameSaving::encodeSlot(slot()), original);
+
+    choose(SaveId);
+    EXPECT_EQ(readBytes(sample), original);
+    EXPECT_EQ(readBytes(kept.path), keptBytes);
+    const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(readBytes(backups.front().path), badEdit);
+    EXPECT_EQ(backups.front().source, BackupSource::Restore);
+    EXPECT_EQ(backups.back().path, kept.path);
+    EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
+    // The next save is an editor save again.
+    typeIn(object(5), edit);
+    choose(SaveId);
+    EXPECT_EQ(backupsOf("gameInProgress.save").front().source, BackupSource::EditorSave);
+}
+
+// The list is of the open slot's backups: greyed with no slot open, and a
+// slot without backups says so and makes nothing.
+TEST_F(NeverLoseTest, RestoreNeedsAnOpenSlot)
+{
+    EXPECT_FALSE(frame->menuBar.restoreBackupItem->IsEnabled());
+    choose(RestoreBackupId);
+    EXPECT_FALSE(fs::exists(backupsFolder()));
+
+    const fs::path sample = copySample("gameInProgress.save");
+    load(sample);
+    EXPECT_TRUE(frame->menuBar.restoreBackupItem->IsEnabled());
+    const std::size_t mark = logMark();
+    choose(RestoreBackupId);
+    EXPECT_EQ(logSince(mark), "No backup of '" + sample.string() + "' in '" +
+                                  backupsFolder().string() +
+                                  "' yet: one is kept each time a save replaces the file.\n");
+    EXPECT_FALSE(fs::exists(backupsFolder()));
+}
+
+// A backup opened in the editor is history: read-only (the title says so),
+// Save offers to restore it into its slot, and no save writes into it.
+TEST_F(NeverLoseTest, AnOpenedBackupIsNeverSavedOver)
 {
     const fs::path sample = copySample("gameInProgress.save");
     const std::string original = readBytes(sample);
     load(sample);
-    slot().objectValue3 += 100; // a bad edit
+    slot().objectValue3 += 100;
     save(sample);
-    const std::string badEdit = readBytes(sample);
+    const std::string edited = readBytes(sample);
     const fs::path backup = backupsOf("gameInProgress.save").front().path;
 
-    // Unsaved work is not dropped by a restore without asking.
-    const std::string edit = std::to_string(slot().racketSize + 1);
-    typeIn(object(5), edit);
+    load(backup);
+    EXPECT_EQ(title(), backup.filename().string() + " (backup, read-only) - Saves editor");
+    EXPECT_TRUE(frame->menuBar.restoreBackupItem->IsEnabled());
+    typeIn(object(5), std::to_string(slot().racketSize + 1));
+
+    // Save: not over the backup; declined, nothing is written.
     std::size_t mark = logMark();
-    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backup.parent_path(), backup),
-                  wxExpectModal<wxMessageDialog>(wxID_CANCEL));
-    EXPECT_EQ(logSince(mark), "");
-    EXPECT_EQ(text(object(5)), edit);
-    typeIn(object(5), std::to_string(slot().racketSize));
+    wxTEST_DIALOG(choose(SaveId), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(logSince(mark), "Nothing was saved: '" + backup.string() +
+                                  "' is a backup, which is never saved over.\n");
+    // The save dialog into the backup, or beside it: refused in one line.
+    for (const fs::path& target : {backup, backup.parent_path() / "beside.save"})
+    {
+        SCOPED_TRACE(target);
+        mark = logMark();
+        save(target);
+        const std::string line = logSince(mark);
+        EXPECT_EQ(line.rfind("Error while saving file: '" + target.string() +
+                                 "' was not written, because it lies in a backups folder",
+                             0),
+                  0u)
+            << line;
+    }
+    EXPECT_EQ(readBytes(backup), original);
+    EXPECT_FALSE(fs::exists(backup.parent_path() / "beside.save"));
+    EXPECT_EQ(readBytes(sample), edited);
 
-    mark = logMark();
-    wxTEST_DIALOG(choose(RestoreBackupId), ExpectRestoreDialog(backup.parent_path(), backup));
-    EXPECT_EQ(logSince(mark), "Save file: '" + backup.string() + "' loaded with success !\n");
-    EXPECT_EQ(text(object(3)), std::to_string(slot().objectValue3));
-    EXPECT_EQ(title(), backup.filename().string() + " - Saves editor");
-    // With a backup open, the dialog opens beside it.
-    wxTEST_DIALOG(choose(RestoreBackupId),
-                  ExpectRestoreDialog(backup.parent_path(), backup, wxID_CANCEL));
-
-    save(sample);
-    EXPECT_EQ(readBytes(sample), original);
+    // Accepted: the fields go into the slot, whose file is kept first.
+    wxTEST_DIALOG(choose(SaveId), wxExpectModal<wxMessageDialog>(wxID_YES));
+    EXPECT_EQ(readBytes(backup), original);
+    GameSlotData expected = readSlotFile(backup).record;
+    expected.racketSize += 1;
+    EXPECT_EQ(readBytes(sample), gameSaving::encodeSlot(expected));
     const std::vector<SlotBackup> backups = backupsOf("gameInProgress.save");
     ASSERT_EQ(backups.size(), 2u);
-    EXPECT_EQ(readBytes(backups.front().path), badEdit);
+    EXPECT_EQ(readBytes(backups.front().path), edited);
+    EXPECT_EQ(backups.front().source, BackupSource::Restore);
     EXPECT_EQ(title(), "gameInProgress.save - Saves editor");
-}
-
-// Before any backup, the dialog's folder is made, owner-only as the
-// preference folder, so that no one else can read the backups to come.
-TEST_F(NeverLoseTest, TheRestoreDialogMakesTheBackupsFolderOwnerOnly)
-{
-    const mode_t formerMask = ::umask(022);
-    wxTEST_DIALOG(choose(RestoreBackupId),
-                  ExpectRestoreDialog(backupsFolder(), backupsFolder() / "none.save", wxID_CANCEL));
-    ::umask(formerMask);
-    struct stat status;
-    ASSERT_EQ(::stat(backupsFolder().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0700u);
 }
 
 TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)

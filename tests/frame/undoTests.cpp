@@ -168,18 +168,19 @@ TEST_F(UndoTest, RestoringABackupIsAStepAndLoadingStartsANewHistory)
     const fs::path backup = SlotBackups(backupsFolder()).list(sample).at(0).path;
 
     const Shown before = shown();
-    wxTEST_DIALOG(choose(RestoreBackupId), ExpectFilePath(toWide(backup.string())));
+    wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList());
     EXPECT_NE(shown().record, before.record);
+    EXPECT_EQ(shown().record, readBytes(backup));
     EXPECT_EQ(undoLabel(), "Undo Restore a backup");
     choose(UndoId);
     EXPECT_EQ(shown().record, before.record);
     EXPECT_EQ(shown().texts, before.texts);
 
-    // The open file is the backup restored, which the slot no longer matches:
-    // loading another asks, and Discard loads it.
+    // The open file stayed the slot, which the undo showed again: loading
+    // another has nothing unsaved to ask about.
+    EXPECT_FALSE(frame->hasUnsavedWork());
     wxTEST_DIALOG(choose(LoadGameSaveId),
-                  ExpectFilePath(toWide(copySample("newGame.save").string())),
-                  wxExpectModal<wxMessageDialog>(wxID_NO));
+                  ExpectFilePath(toWide(copySample("newGame.save").string())));
     EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
     EXPECT_FALSE(frame->menuBar.redoItem->IsEnabled());
 }

@@ -85,6 +85,7 @@ TEST_F(WatchTest, AWriteByAnotherProgramIsKeptOnceNamedOnceAndOfferedForReloadin
         const std::vector<SlotBackup> now = backups();
         EXPECT_EQ(now.size(), before + 1);
         EXPECT_EQ(readBytes(now.front().path), bytes);
+        EXPECT_EQ(now.front().source, BackupSource::GameWrite);
         EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
         EXPECT_NE(logSince(mark).find(now.front().path.string()), std::string::npos);
         EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
@@ -112,6 +113,8 @@ TEST_F(WatchTest, TheEditorsOwnSaveIsNotReported)
     ASSERT_TRUE(frame->saveOpenSlot());
     // The save kept the former file; that is its own backup.
     const std::size_t kept = backups().size();
+    ASSERT_GT(kept, 0u);
+    EXPECT_EQ(backups().front().source, BackupSource::EditorSave);
     ASSERT_TRUE(waitForCheck());
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);

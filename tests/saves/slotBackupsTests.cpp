@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,7 +87,7 @@ TEST_F(SlotBackupsTest, KeepsTheBytesUnderUniqueNamesNewestFirst)
     for (const char* content : {"first", "second", "third"})
     {
         writeBytes(slotFile, content);
-        const fs::path backup = backups.keep(slotFile);
+        const fs::path backup = backups.keep(slotFile, BackupSource::EditorSave);
         EXPECT_EQ(backup.parent_path(), backups.folderOf(slotFile));
         EXPECT_EQ(readBytes(backup), content);
         made.insert(made.begin(), backup.filename().string());
@@ -99,40 +101,160 @@ TEST_F(SlotBackupsTest, KeepsTheBytesUnderUniqueNamesNewestFirst)
     {
         EXPECT_EQ(name.rfind("20", 0), 0u) << name;
     }
-    // One folder for the slot, holding the slot's path and the backups;
-    // nothing half-written is left.
+    // One folder for the slot, holding the slot's path and the backups with
+    // the records of their sources; nothing half-written is left.
     const fs::path own = backups.folderOf(slotFile);
     EXPECT_EQ(folderEntries(backups.folder()), Names{own.filename().string()});
     EXPECT_EQ(own.filename().string().rfind("gameInProgress.save-", 0), 0u) << own;
-    EXPECT_EQ(folderEntries(own).size(), 4u);
+    EXPECT_EQ(folderEntries(own).size(), 7u);
     EXPECT_EQ(readBytes(own / SlotRecordName), SlotBackups::slotPath(slotFile).string() + "\n");
 }
 
 TEST_F(SlotBackupsTest, EqualBytesAreNotKeptTwice)
 {
     writeBytes(slotFile, "same");
-    const fs::path first = backups.keep(slotFile);
-    const fs::path second = backups.keep(slotFile);
+    const fs::path first = backups.keep(slotFile, BackupSource::EditorSave);
+    const fs::path second = backups.keep(slotFile, BackupSource::EditorSave);
     EXPECT_EQ(first, second);
     EXPECT_EQ(backups.list(slotFile).size(), 1u);
 
     // Only the newest counts: going back to older bytes is a new backup.
     writeBytes(slotFile, "other");
-    backups.keep(slotFile);
+    backups.keep(slotFile, BackupSource::EditorSave);
     writeBytes(slotFile, "same");
-    backups.keep(slotFile);
+    backups.keep(slotFile, BackupSource::EditorSave);
     EXPECT_EQ(backups.list(slotFile).size(), 3u);
+}
+
+// Each backup says what made it; the listing returns it, and a backup from
+// before sources were recorded, or with a record that is not one, is of an
+// unknown source.
+TEST_F(SlotBackupsTest, RecordsAndListsWhatMadeEachBackup)
+{
+    const BackupSource sources[] = {BackupSource::EditorSave, BackupSource::ToolSave,
+                                    BackupSource::GameWrite, BackupSource::Restore};
+    std::vector<BackupSource> made;
+    for (const BackupSource source : sources)
+    {
+        writeBytes(slotFile, backupSourceName(source));
+        backups.keep(slotFile, source);
+        made.insert(made.begin(), source);
+    }
+    // Equal bytes make no new backup, and the newest keeps its source.
+    backups.keep(slotFile, BackupSource::EditorSave);
+    const fs::path own = backups.folderOf(slotFile);
+    // An older backup without a record, and records that are none of ours.
+    const struct
+    {
+        const char* name;
+        const char* record;
+    } older[] = {
+        {"2020-01-01_00-00-04.save", nullptr},
+        {"2020-01-01_00-00-03.save", "editor"},
+        {"2020-01-01_00-00-02.save", "somebody\n"},
+        {"2020-01-01_00-00-01.save", "editor\nand more\n"},
+    };
+    for (const auto& o : older)
+    {
+        writeBytes(own / o.name, "old");
+        if (o.record != nullptr)
+        {
+            writeBytes(SlotBackups::sourceRecordOf(own / o.name), o.record);
+        }
+        made.push_back(BackupSource::Unknown);
+    }
+    writeBytes(backups.folder() / "gameInProgress.2019-01-01_00-00-00.save", "earliest");
+    writeBytes(
+        SlotBackups::sourceRecordOf(backups.folder() / "gameInProgress.2019-01-01_00-00-00.save"),
+        "editor\n");
+    made.push_back(BackupSource::Unknown);
+
+    std::vector<BackupSource> listed;
+    for (const SlotBackup& backup : backups.list(slotFile))
+    {
+        listed.push_back(backup.source);
+    }
+    EXPECT_EQ(listed, made);
+    for (const BackupSource source : sources)
+    {
+        EXPECT_EQ(backupSourceNamed(backupSourceName(source)), source);
+    }
+    EXPECT_EQ(readBytes(SlotBackups::sourceRecordOf(backups.list(slotFile).front().path)),
+              "restore\n");
+
+    // Removing a backup removes its record; one that cannot be removed says why.
+    std::error_code error;
+    const fs::path newest = backups.list(slotFile).front().path;
+    EXPECT_TRUE(SlotBackups::removeBackup(newest, error)) << error.message();
+    EXPECT_FALSE(fs::exists(newest));
+    EXPECT_FALSE(fs::exists(SlotBackups::sourceRecordOf(newest)));
+    const fs::path stuck = folder / "stuck.save";
+    fs::create_directory(stuck);
+    writeBytes(stuck / "inside", "x");
+    EXPECT_FALSE(SlotBackups::removeBackup(stuck, error));
+    EXPECT_TRUE(error);
+}
+
+// A backup's moment, taken from its UTC name, is shown in the local zone with
+// its offset, across a daylight-saving change too.
+TEST(SlotBackupTimes, LocalTimeWithItsOffset)
+{
+    const char* const former = std::getenv("TZ");
+    const std::string kept = former == nullptr ? "" : former;
+    const struct
+    {
+        const char* zone;
+        std::time_t when;
+        const char* text;
+        const char* iso;
+    } cases[] = {
+        {"UTC0", SampleTime, "2026-12-15 17:42:09 +00:00", "2026-12-15T17:42:09+00:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", SampleTime, "2026-12-15 18:42:09 +01:00",
+         "2026-12-15T18:42:09+01:00"},
+        // 2026-07-01 12:00:00 UTC, in summer time.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 1782907200, "2026-07-01 14:00:00 +02:00",
+         "2026-07-01T14:00:00+02:00"},
+        {"<-0330>3:30", SampleTime, "2026-12-15 14:12:09 -03:30", "2026-12-15T14:12:09-03:30"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(localTimeText(c.when), c.text);
+        EXPECT_EQ(isoLocalTime(c.when), c.iso);
+    }
+    if (former == nullptr)
+    {
+        ::unsetenv("TZ");
+    }
+    else
+    {
+        ::setenv("TZ", kept.c_str(), 1);
+    }
+    ::tzset();
+
+    // The moment a listed backup names, whatever the zone.
+    TempFolder folder;
+    SlotBackups backups{folder / BackupsDirectory};
+    writeBytes(folder / "a.save", "x");
+    const fs::path own = backups.keep(folder / "a.save", BackupSource::EditorSave).parent_path();
+    writeBytes(own / SlotBackups::backupName(SampleTime, 3), "y");
+    const std::vector<SlotBackup> listed = backups.list(folder / "a.save");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].when, SampleTime);
+    EXPECT_EQ(listed[1].sequence, 3u);
 }
 
 TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
 {
     const fs::path otherSlot = folder / "newGame.save";
     writeBytes(otherSlot, "other slot");
-    backups.keep(otherSlot);
+    backups.keep(otherSlot, BackupSource::EditorSave);
     for (int i = 0; i < 25; ++i)
     {
         writeBytes(slotFile, "version " + std::to_string(i));
-        backups.keep(slotFile);
+        backups.keep(slotFile, BackupSource::EditorSave);
     }
     const std::vector<SlotBackup> listed = backups.list(slotFile);
     ASSERT_EQ(listed.size(), BackupsKeptPerSlot);
@@ -140,8 +262,10 @@ TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
     {
         EXPECT_EQ(readBytes(listed[i].path), "version " + std::to_string(24 - i));
     }
-    // Another slot's backups are not counted with them.
+    // Another slot's backups are not counted with them, and no record of
+    // a removed backup's source is left behind.
     EXPECT_EQ(backups.list(otherSlot).size(), 1u);
+    EXPECT_EQ(folderEntries(backups.folderOf(slotFile)).size(), 2 * BackupsKeptPerSlot + 1);
 }
 
 // Slots are known by their full path, their folder resolved through links:
@@ -153,10 +277,10 @@ TEST_F(SlotBackupsTest, OneNameInTwoFoldersIsTwoSlots)
     fs::create_directory_symlink(folder.path(), folder / "linked");
     writeBytes(slotFile, "here");
     writeBytes(other, "there");
-    backups.keep(slotFile);
-    backups.keep(other);
+    backups.keep(slotFile, BackupSource::EditorSave);
+    backups.keep(other, BackupSource::EditorSave);
     writeBytes(slotFile, "here again");
-    backups.keep(folder / "linked" / "gameInProgress.save");
+    backups.keep(folder / "linked" / "gameInProgress.save", BackupSource::EditorSave);
 
     const std::vector<SlotBackup> here = backups.list(slotFile);
     ASSERT_EQ(here.size(), 2u);
@@ -188,7 +312,7 @@ TEST_F(SlotBackupsTest, AFolderOfAnotherPathIsPassedOver)
     EXPECT_TRUE(backups.list(slotFile).empty());
 
     writeBytes(slotFile, "own");
-    const fs::path backup = backups.keep(slotFile);
+    const fs::path backup = backups.keep(slotFile, BackupSource::EditorSave);
     EXPECT_EQ(backup.parent_path().filename().string(),
               SlotBackups::slotFolderName(SlotBackups::slotPath(slotFile), 2));
     EXPECT_EQ(namesOf(backups.list(slotFile)), Names{backup.filename().string()});
@@ -201,7 +325,7 @@ TEST_F(SlotBackupsTest, AFolderOfAnotherPathIsPassedOver)
 TEST_F(SlotBackupsTest, ListsTheSlotsOwnThenThoseOfItsNameFromAnUnknownFolder)
 {
     writeBytes(slotFile, "own");
-    const fs::path own = backups.keep(slotFile);
+    const fs::path own = backups.keep(slotFile, BackupSource::EditorSave);
     const Names foreign = {
         "gameInProgress.save",
         "gameInProgress.save.2026-12-15_17-42-09",
@@ -254,7 +378,7 @@ TEST_F(SlotBackupsTest, BackupIsReadableByWhoeverCouldReadTheSlot)
         SCOPED_TRACE(mode);
         writeBytes(slotFile, "mode " + std::to_string(mode));
         ASSERT_EQ(::chmod(slotFile.c_str(), mode), 0);
-        EXPECT_EQ(permissionsOf(backups.keep(slotFile)), mode);
+        EXPECT_EQ(permissionsOf(backups.keep(slotFile, BackupSource::EditorSave)), mode);
     }
 }
 
@@ -265,7 +389,7 @@ TEST_F(SlotBackupsTest, FoldersItMakesAreOwnerOnly)
     writeBytes(slotFile, "private");
     const mode_t formerMask = ::umask(022);
     const SlotBackups deep(folder / "data" / "maker" / BackupsDirectory);
-    deep.keep(slotFile);
+    deep.keep(slotFile, BackupSource::EditorSave);
     ::umask(formerMask);
     for (const fs::path& level : {folder / "data", folder / "data" / "maker", deep.folder()})
     {
@@ -307,7 +431,7 @@ TEST_F(SlotBackupsTest, ABackupInAnotherGroupIsTheOwnersAlone)
         writeBytes(slotFile, "mode " + std::to_string(c.slotMode) + std::to_string(c.slotGroup));
         ASSERT_EQ(::chown(slotFile.c_str(), static_cast<uid_t>(-1), c.slotGroup), 0);
         ASSERT_EQ(::chmod(slotFile.c_str(), c.slotMode), 0);
-        const fs::path backup = backups.keep(slotFile);
+        const fs::path backup = backups.keep(slotFile, BackupSource::EditorSave);
         struct stat status;
         ASSERT_EQ(::stat(backup.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.backupMode) << "group " << status.st_gid;
@@ -321,7 +445,7 @@ TEST_F(SlotBackupsTest, ABackupInAnotherGroupIsTheOwnersAlone)
 TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
 {
     writeBytes(slotFile, "first");
-    const fs::path own = backups.keep(slotFile).parent_path();
+    const fs::path own = backups.keep(slotFile, BackupSource::EditorSave).parent_path();
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
     const struct
     {
@@ -348,7 +472,7 @@ TEST_F(SlotBackupsTest, RemovesOnlyItsOwnOldLeftovers)
         }
     }
     writeBytes(slotFile, "second");
-    backups.keep(slotFile);
+    backups.keep(slotFile, BackupSource::EditorSave);
     for (const fs::path& place : {backups.folder(), own})
     {
         for (const auto& c : cases)
@@ -386,14 +510,14 @@ TEST_F(SlotBackupsTest, AFormerFileFarLargerThanASlotIsNotBackedUp)
         fs::resize_file(file, c.size);
         if (c.kept)
         {
-            const fs::path backup = backups.keep(file);
+            const fs::path backup = backups.keep(file, BackupSource::EditorSave);
             EXPECT_EQ(fs::file_size(backup), c.size);
             EXPECT_EQ(readBytes(backup), readBytes(file));
             continue;
         }
         try
         {
-            backups.keep(file);
+            backups.keep(file, BackupSource::EditorSave);
             ADD_FAILURE() << "backed up";
         }
         catch (const BackupError& error)
@@ -416,7 +540,7 @@ TEST_F(SlotBackupsTest, FailuresNameTheFileAndLeaveNothing)
     writeBytes(blocked, "not a folder");
     try
     {
-        SlotBackups(blocked / BackupsDirectory).keep(slotFile);
+        SlotBackups(blocked / BackupsDirectory).keep(slotFile, BackupSource::EditorSave);
         ADD_FAILURE() << "no error";
     }
     catch (const BackupError& error)
@@ -424,8 +548,8 @@ TEST_F(SlotBackupsTest, FailuresNameTheFileAndLeaveNothing)
         EXPECT_NE(std::string(error.what()).find(blocked.string()), std::string::npos)
             << error.what();
     }
-    EXPECT_THROW(backups.keep(folder / "missing.save"), BackupError);
-    EXPECT_THROW(backups.keep(folder.path()), BackupError);
+    EXPECT_THROW(backups.keep(folder / "missing.save", BackupSource::EditorSave), BackupError);
+    EXPECT_THROW(backups.keep(folder.path(), BackupSource::EditorSave), BackupError);
     EXPECT_TRUE(backups.list(slotFile).empty());
 }
 
@@ -439,14 +563,17 @@ protected:
 TEST_F(BackedUpWritingTest, TheFormerFileIsKeptBeforeItIsReplaced)
 {
     writeBytes(target, "former bytes");
-    const fs::path backup = writeSlotFileWithBackup(slot, target, backups);
+    const fs::path backup =
+        writeSlotFileWithBackup(slot, target, backups, BackupSource::EditorSave);
     EXPECT_EQ(readBytes(backup), "former bytes");
     EXPECT_EQ(readBytes(target), bytesOfSlot(slot));
     EXPECT_EQ(folderEntries(folder.path()), (Names{"prefs", "slot.save"}));
 
     // A new file replaces nothing: no backup, no folder made for it.
     const fs::path fresh = folder / "fresh.save";
-    EXPECT_EQ(writeSlotFileWithBackup(slot, fresh, SlotBackups(folder / "unused")), fs::path());
+    EXPECT_EQ(writeSlotFileWithBackup(slot, fresh, SlotBackups(folder / "unused"),
+                                      BackupSource::EditorSave),
+              fs::path());
     EXPECT_FALSE(fs::exists(folder / "unused"));
 }
 
@@ -466,9 +593,11 @@ TEST_F(BackedUpWritingTest, EveryLegalSlotNameCanBeSavedOverTwice)
         SCOPED_TRACE(name.size());
         const fs::path file = folder / name;
         writeBytes(file, "former " + name);
-        const fs::path first = writeSlotFileWithBackup(slot, file, backups);
+        const fs::path first =
+            writeSlotFileWithBackup(slot, file, backups, BackupSource::EditorSave);
         slot.objectValue3 += 1;
-        const fs::path second = writeSlotFileWithBackup(slot, file, backups);
+        const fs::path second =
+            writeSlotFileWithBackup(slot, file, backups, BackupSource::EditorSave);
         EXPECT_EQ(readBytes(first), "former " + name);
         EXPECT_NE(first, second);
         EXPECT_EQ(readBytes(file), bytesOfSlot(slot));
@@ -480,7 +609,8 @@ TEST_F(BackedUpWritingTest, ALinkIsBackedUpUnderItsOwnName)
     const fs::path real = folder / "real.save";
     writeBytes(real, "linked former");
     fs::create_symlink(real, target);
-    const fs::path backup = writeSlotFileWithBackup(slot, target, backups);
+    const fs::path backup =
+        writeSlotFileWithBackup(slot, target, backups, BackupSource::EditorSave);
     EXPECT_EQ(readBytes(backup), "linked former");
     EXPECT_EQ(backup.parent_path(), backups.folderOf(target));
     EXPECT_EQ(backup.parent_path().filename().string().rfind("slot.save-", 0), 0u) << backup;
@@ -526,6 +656,78 @@ TEST_F(BackedUpWritingTest, NoSaveOverAFileFarLargerThanASlot)
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
     EXPECT_EQ(fs::file_size(target), size);
     EXPECT_TRUE(backups.list(target).empty());
+}
+
+// Where backups lie nothing else is written: which files lie there, and the
+// slot each of a slot's backups belongs to.
+TEST_F(SlotBackupsTest, KnowsTheFilesThatLieInABackupsFolder)
+{
+    writeBytes(slotFile, "former");
+    const fs::path backup = backups.keep(slotFile, BackupSource::EditorSave);
+    fs::create_directory_symlink(backup.parent_path(), folder / "through a link");
+    fs::create_directories(folder / "elsewhere" / BackupsDirectory / "deeper");
+    const struct
+    {
+        fs::path file;
+        bool holds;
+        fs::path slot;
+    } cases[] = {
+        {backup, true, SlotBackups::slotPath(slotFile)},
+        {backup.parent_path() / "new.save", true, SlotBackups::slotPath(slotFile)},
+        {folder / "through a link" / backup.filename(), true, SlotBackups::slotPath(slotFile)},
+        {backups.folder() / "gameInProgress.2026-12-15_17-42-09.save", true, {}},
+        {backups.folder() / "other" / "x.save", true, {}},
+        {folder / "elsewhere" / BackupsDirectory / "deeper" / "x.save", true, {}},
+        {slotFile, false, {}},
+        {folder / "prefs" / "gameSaves" / "x.save", false, {}},
+        {folder / "savesEditorBackupsX" / "x.save", false, {}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(backups.holds(c.file), c.holds);
+        EXPECT_EQ(SlotBackups::slotOfBackup(c.file), c.slot);
+    }
+    // A record that is not one names no slot.
+    writeBytes(backup.parent_path() / SlotRecordName, "relative/path\n");
+    EXPECT_EQ(SlotBackups::slotOfBackup(backup), fs::path());
+}
+
+// Save refuses a target in a backups folder in one line, and writes nothing.
+TEST_F(BackedUpWritingTest, NothingIsSavedIntoABackupsFolder)
+{
+    writeBytes(target, "former bytes");
+    ASSERT_TRUE(saveGameSlot(*log, slot, target.string(), backups));
+    const fs::path backup = backups.list(target).front().path;
+    const struct
+    {
+        fs::path path;
+        std::string slotNamed;
+    } cases[] = {
+        {backup, "; its slot is '" + SlotBackups::slotPath(target).string() + "'"},
+        {backup.parent_path() / "new.save", "; its slot is"},
+        {backups.folder() / "flat.save", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        clearLog();
+        EXPECT_FALSE(saveGameSlot(*log, slot, c.path.string(), backups));
+        const std::string line = logText();
+        EXPECT_EQ(line.rfind("Error while saving file: '" + c.path.string() +
+                                 "' was not written, because it lies in a backups folder, "
+                                 "whose backups are never saved over",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find(c.slotNamed), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line: " << line;
+    }
+    EXPECT_EQ(readBytes(backup), "former bytes");
+    EXPECT_FALSE(fs::exists(backup.parent_path() / "new.save"));
+    EXPECT_FALSE(fs::exists(backups.folder() / "flat.save"));
+    EXPECT_EQ(backups.list(target).size(), 1u);
 }
 
 TEST_F(BackedUpWritingTest, SuccessLineThenTheBackupLine)

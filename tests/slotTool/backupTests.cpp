@@ -3,6 +3,10 @@
 // keeps the replaced state too.
 #include "programRun.h"
 
+#include "slotJson/slotJson.h"
+
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -23,6 +27,20 @@ std::vector<std::string> lines(const std::string& text)
         start = end == std::string::npos ? text.size() : end + 1;
     }
     return result;
+}
+
+// The paths of `backups` lines: "local time<TAB>source<TAB>path".
+std::vector<std::string> backupPaths(const std::string& text)
+{
+    std::vector<std::string> paths;
+    for (const std::string& line : lines(text))
+    {
+        const std::size_t first = line.find('\t');
+        const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        paths.push_back(second == std::string::npos ? "(not a backups line) " + line
+                                                    : line.substr(second + 1));
+    }
+    return paths;
 }
 
 class SlotToolBackups : public ::testing::Test
@@ -56,7 +74,7 @@ TEST_F(SlotToolBackups, SetKeepsTheFormerFileAndBackupsListsIt)
 
     const ProgramRun listed = run({"backups", slot.string()});
     EXPECT_EQ(listed.status, 0);
-    const std::vector<std::string> backups = lines(listed.out);
+    const std::vector<std::string> backups = backupPaths(listed.out);
     ASSERT_EQ(backups.size(), 1u) << listed.out;
     EXPECT_EQ(std::filesystem::path(backups[0]).parent_path().parent_path(), backupsFolder());
     EXPECT_EQ(fileBytes(backups[0]), fileBytes(NewGame));
@@ -70,6 +88,95 @@ TEST_F(SlotToolBackups, SetKeepsTheFormerFileAndBackupsListsIt)
     EXPECT_EQ(fresh.status, 0);
     EXPECT_EQ(fresh.err, "");
     EXPECT_EQ(run({"backups", other.string()}).out, "");
+}
+
+// `backups` shows each backup's moment in the local zone with its offset,
+// what made it, and its path; the JSON keeps the moment in ISO 8601 with the
+// offset. The names stay in UTC.
+TEST_F(SlotToolBackups, ListsLocalTimesAndWhatMadeEachBackup)
+{
+    ASSERT_EQ(run({"set", slot.string(), "skillLevel=2"}).status, 0);
+    ASSERT_EQ(run({"restore", slot.string()}).status, 0);
+    environment.push_back("TZ=<+0530>-5:30");
+    const std::vector<std::string> listed = lines(run({"backups", slot.string()}).out);
+    ASSERT_EQ(listed.size(), 2u);
+    const ProgramRun json = run({"backups", "--json", slot.string()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const slotJson::Json document = slotJson::Json::parse(json.out);
+    const char* const sources[] = {"restore", "velmorra-slot"};
+    for (std::size_t i = 0; i < listed.size(); ++i)
+    {
+        SCOPED_TRACE(listed[i]);
+        const slotJson::Json& backup = document.at("backups").at(i);
+        const std::string name = backup.at("name").get<std::string>();
+        // The name's UTC moment, five and a half hours on.
+        std::tm parts{};
+        ASSERT_NE(::strptime(name.c_str(), "%Y-%m-%d_%H-%M-%S", &parts), nullptr) << name;
+        const std::time_t when = ::timegm(&parts) + 5 * 3600 + 30 * 60;
+        std::tm local{};
+        ::gmtime_r(&when, &local);
+        char expected[64];
+        std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M:%S +05:30", &local);
+        EXPECT_EQ(listed[i], std::string(expected) + "\t" + sources[i] + "\t" +
+                                 backup.at("path").get<std::string>());
+        std::strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M:%S+05:30", &local);
+        EXPECT_EQ(backup.at("time"), expected);
+        EXPECT_EQ(backup.at("source"), sources[i]);
+    }
+}
+
+// Backups are history: no command writes over one or into a backups folder
+// (exit 2, the reason, and for a slot's backup the restore that puts it
+// back); the backups stay byte for byte, and nothing new appears there.
+TEST_F(SlotToolBackups, NoCommandWritesIntoABackupsFolder)
+{
+    ASSERT_EQ(run({"set", slot.string(), "skillLevel=2"}).status, 0);
+    const std::string backup = backupPaths(run({"backups", slot.string()}).out).at(0);
+    const std::filesystem::path own = std::filesystem::path(backup).parent_path();
+    const std::string json = runSlotTool({"export", NewGame}).out;
+    const std::filesystem::path chosen = folder / "chosen";
+    ASSERT_EQ(run({"--backups", chosen.string(), "set", slot.string(), "skillLevel=1"}).status, 0);
+    const std::string restoreHint =
+        "restore it into its slot with 'velmorra-slot restore '" + slot.string() + "' '";
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string said;
+    } cases[] = {
+        {{"set", backup, "skillLevel=0"}, "", restoreHint},
+        {{"set", slot.string(), "skillLevel=0", "-o", backup}, "", restoreHint},
+        {{"set", slot.string(), "skillLevel=0", "-o", (own / "new.save").string()},
+         "",
+         restoreHint},
+        {{"set", slot.string(), "skillLevel=0", "-o", (backupsFolder() / "flat.save").string()},
+         "",
+         "write the slot itself"},
+        {{"import", "-", "-o", backup}, json, restoreHint},
+        {{"restore", backup}, "", restoreHint},
+        {{"--backups", chosen.string(), "set", slot.string(), "skillLevel=0", "-o",
+          (chosen / "x.save").string()},
+         "",
+         "lies in a backups folder"},
+    };
+    const std::string before = fileBytes(backup);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments.back());
+        const ProgramRun refused = runSlotTool(c.arguments, c.input, {}, environment);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(
+            refused.err.find("lies in a backups folder, whose backups are never written over"),
+            std::string::npos)
+            << refused.err;
+        EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    }
+    EXPECT_EQ(fileBytes(backup), before);
+    EXPECT_FALSE(std::filesystem::exists(own / "new.save"));
+    EXPECT_FALSE(std::filesystem::exists(backupsFolder() / "flat.save"));
+    EXPECT_FALSE(std::filesystem::exists(chosen / "x.save"));
+    EXPECT_EQ(backupPaths(run({"backups", slot.string()}).out).size(), 1u);
 }
 
 // What the safe save could not keep as it was reaches the user, as in the
@@ -96,7 +203,7 @@ TEST_F(SlotToolBackups, KeepsTheTwentyNewestNewestFirst)
     {
         ASSERT_EQ(run({"set", slot.string(), "objectValue3=" + std::to_string(value)}).status, 0);
     }
-    const std::vector<std::string> backups = lines(run({"backups", slot.string()}).out);
+    const std::vector<std::string> backups = backupPaths(run({"backups", slot.string()}).out);
     ASSERT_EQ(backups.size(), 20u);
     // The newest holds the state before the last set, the oldest kept one
     // the state before the sixth. Compared where no page texts are found,
@@ -117,7 +224,7 @@ TEST_F(SlotToolBackups, RestorePutsTheNewestBackBackingUpTheCurrentFile)
     const ProgramRun restored = run({"restore", slot.string()});
     ASSERT_EQ(restored.status, 0) << restored.err;
     EXPECT_EQ(fileBytes(slot), fileBytes(NewGame));
-    const std::vector<std::string> backups = lines(run({"backups", slot.string()}).out);
+    const std::vector<std::string> backups = backupPaths(run({"backups", slot.string()}).out);
     ASSERT_EQ(backups.size(), 2u);
     // The state the restore replaced is itself kept, so the restore can be undone.
     EXPECT_EQ(fileBytes(backups.front()), edited);
@@ -149,7 +256,7 @@ TEST_F(SlotToolBackups, SlotsOfOneNameInTwoFoldersKeepTheirOwnBackups)
         run({"set", (folder / "linked/gameInProgress.save").string(), "objectValue3=3"}).status, 0);
     const std::string otherBefore = fileBytes(other);
 
-    EXPECT_EQ(lines(run({"backups", cli.string()}).out).size(), 3u);
+    EXPECT_EQ(backupPaths(run({"backups", cli.string()}).out).size(), 3u);
     const ProgramRun listed = run({"backups", other.string()});
     EXPECT_EQ(listed.status, 0);
     EXPECT_EQ(listed.out, "");
@@ -162,7 +269,7 @@ TEST_F(SlotToolBackups, SlotsOfOneNameInTwoFoldersKeepTheirOwnBackups)
 
     // The other slot's first save starts its own history.
     ASSERT_EQ(run({"set", other.string(), "objectValue3=9"}).status, 0);
-    const std::vector<std::string> own = lines(run({"backups", other.string()}).out);
+    const std::vector<std::string> own = backupPaths(run({"backups", other.string()}).out);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(fileBytes(own[0]), otherBefore);
     ASSERT_EQ(run({"restore", other.string()}).status, 0);
@@ -175,18 +282,21 @@ TEST_F(SlotToolBackups, BackupsOfAnUnknownFolderAreRestoredOnlyWhenNamed)
 {
     const std::string earlierName = "slot1.2025-01-31_23-59-59.save";
     std::filesystem::create_directories(backupsFolder());
-    ASSERT_EQ(runSlotTool({"set", NewGame, "objectValue3=5", "-o",
-                           (backupsFolder() / earlierName).string()},
-                          "", {}, environment)
-                  .status,
-              0);
+    // Made as an earlier version made it: velmorra-slot writes no file there.
+    const std::filesystem::path made = folder / "made.save";
+    ASSERT_EQ(
+        runSlotTool({"set", NewGame, "objectValue3=5", "-o", made.string()}, "", {}, environment)
+            .status,
+        0);
+    std::filesystem::copy_file(made, backupsFolder() / earlierName);
     const std::string earlier = fileBytes(backupsFolder() / earlierName);
     const std::string note = "note: the last 1 were kept before backups recorded their slot's "
                              "folder: they are of a slot named 'slot1.save', maybe in another "
                              "folder\n";
 
     ProgramRun listed = run({"backups", slot.string()});
-    EXPECT_EQ(listed.out, (backupsFolder() / earlierName).string() + "\n");
+    EXPECT_EQ(backupPaths(listed.out),
+              std::vector<std::string>{(backupsFolder() / earlierName).string()});
     EXPECT_NE(listed.err.find(note), std::string::npos) << listed.err;
 
     const ProgramRun unnamed = run({"restore", slot.string()});
@@ -207,7 +317,7 @@ TEST_F(SlotToolBackups, BackupsOfAnUnknownFolderAreRestoredOnlyWhenNamed)
 
     // The slot's own backup (of the state the restore replaced) comes first.
     listed = run({"backups", slot.string()});
-    const std::vector<std::string> all = lines(listed.out);
+    const std::vector<std::string> all = backupPaths(listed.out);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(fileBytes(all[0]), fileBytes(NewGame));
     EXPECT_EQ(all[1], (backupsFolder() / earlierName).string());
@@ -239,7 +349,7 @@ TEST_F(SlotToolBackups, MakesThePreferenceFoldersOwnerOnly)
 TEST_F(SlotToolBackups, RestoreTakesABareNameAsABackupAndAPathAsAPath)
 {
     ASSERT_EQ(run({"set", slot.string(), "skillLevel=2"}).status, 0);
-    const std::string backup = lines(run({"backups", slot.string()}).out).at(0);
+    const std::string backup = backupPaths(run({"backups", slot.string()}).out).at(0);
     const std::string name = std::filesystem::path(backup).filename().string();
     const std::filesystem::path working = folder / "working";
     std::filesystem::create_directory(working);

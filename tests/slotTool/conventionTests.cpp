@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -538,8 +540,12 @@ TEST(SlotToolConventions, ShowAndDiffNameMembersByLabelAndKeyAndSpeakJson)
                                    .filename()
                                    .string());
                      EXPECT_EQ(backup.at("folderKnown"), true);
-                     EXPECT_TRUE(contains(backup.at("name").get<std::string>(),
-                                          backup.at("time").get<std::string>()));
+                     // ISO 8601 in local time with its offset.
+                     EXPECT_TRUE(std::regex_match(
+                         backup.at("time").get<std::string>(),
+                         std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+                         << backup.at("time");
+                     EXPECT_EQ(backup.at("source"), "velmorra-slot");
                  }
              }),
          [](const std::filesystem::path& folder)
