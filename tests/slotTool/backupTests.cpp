@@ -112,7 +112,8 @@ TEST_F(SlotToolBackups, ListsLocalTimesAndWhatMadeEachBackup)
         // The name's UTC moment, five and a half hours on.
         std::tm parts{};
         ASSERT_NE(::strptime(name.c_str(), "%Y-%m-%d_%H-%M-%S", &parts), nullptr) << name;
-        const std::time_t when = ::timegm(&parts) + 5 * 3600 + 30 * 60;
+        constexpr std::time_t Offset = std::time_t{5} * 3600 + std::time_t{30} * 60;
+        const std::time_t when = ::timegm(&parts) + Offset;
         std::tm local{};
         ::gmtime_r(&when, &local);
         char expected[64];
