@@ -61,8 +61,8 @@ void MyFrame::onActivate(wxActivateEvent& event)
     bool changed = false;
     try
     {
-        changed = openSlot.file().changedOnDisk();
         now = identifyFile(openSlot.file().path());
+        changed = openSlot.file().differsFrom(now);
     }
     catch (const std::exception&)
     {

@@ -364,13 +364,16 @@ bool MyFrame::saveSlotTo(const std::string& path)
     std::error_code ignored;
     const bool replacing = std::filesystem::exists(path, ignored);
     // After a restore, the file the save replaces is what the restore undoes.
+    // The bytes this save wrote are the editor's; whatever the file holds
+    // when the save returns may already be the game's.
+    FileIdentity written;
     const bool saved =
         saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()),
-                     restorePending ? BackupSource::Restore : BackupSource::EditorSave);
+                     restorePending ? BackupSource::Restore : BackupSource::EditorSave, &written);
     if (saved)
     {
         restorePending = false;
-        rememberFile(path);
+        rememberFile(path, &written);
         const std::vector<RangeWarning> unused = reportRangeWarnings();
         reportUnappliedEdits();
         wxString outcome =

@@ -96,6 +96,7 @@ MyFrame::MyFrame(AppStartData& startData)
         }
     }
     slotSettle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkWatchedSlot(); });
+    folderReturn.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { lookForSlotFolder(); });
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();

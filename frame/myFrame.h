@@ -158,6 +158,8 @@ public:
     unsigned watchedSlotChecks = 0;
     // How long the folder's events for the slot must have stopped before the check.
     static constexpr int SlotSettleMs = 200;
+    // How often a slot folder that was removed or renamed away is looked for.
+    static constexpr int FolderReturnMs = 500;
 
     // "Compare…" and the bar's "Compare": the compare window, made on first
     // use, showing the fields as shown against the file on disk.
@@ -252,13 +254,21 @@ private:
     // Watches the folder of the open file (a rename over the slot replaces
     // the file itself); called whenever the open file is loaded or saved.
     void watchOpenSlot();
+    // Watches the open slot's folder unless that very folder is watched
+    // already; a folder removed or renamed away and made again is watched
+    // anew, and a missing one is looked for until it is back.
+    void armSlotWatch();
+    void lookForSlotFolder();
     void onSlotFolderEvent(wxFileSystemWatcherEvent& event);
     // The bar with its "Reload" button, about the slot at `path`.
     void showReloadBar(const std::filesystem::path& path);
     wxInfoBar* changedFileBarWindow = nullptr;
     std::unique_ptr<wxFileSystemWatcher> slotWatcher;
     std::filesystem::path watchedFolder;
+    // The device and inode of the watched folder (exists false when none).
+    FileIdentity watchedFolderId;
     wxTimer slotSettle;
+    wxTimer folderReturn;
     // The version of another program last kept, so that it is kept and said once.
     FileIdentity lastOutsideVersion;
     bool slotGoneReported = false;

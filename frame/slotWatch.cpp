@@ -4,6 +4,7 @@
 
 #include "saves/commandLog.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
 #include <wx/app.h>
@@ -15,8 +16,33 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace
+{
+// Only what can change the slot: a new name, a removal, a rename, a write.
+// Opening and reading are left out, or the check's own read of the slot would
+// wake the check again, without end.
+constexpr int SlotChangeEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
+                                 wxFSW_EVENT_MODIFY | wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR;
+
+// The folder of the open slot file.
+std::filesystem::path folderOfSlot(const std::filesystem::path& slot)
+{
+    return slot.parent_path().empty() ? std::filesystem::path(".") : slot.parent_path();
+}
+
+// Whether `status` (from stat) is the folder `watched` names.
+bool sameFolder(const struct stat& status, const FileIdentity& watched)
+{
+    return watched.exists && static_cast<std::uint64_t>(status.st_dev) == watched.device &&
+           static_cast<std::uint64_t>(status.st_ino) == watched.inode;
+}
+} // namespace
 
 void MyFrame::watchOpenSlot()
 {
@@ -26,13 +52,22 @@ void MyFrame::watchOpenSlot()
     {
         return;
     }
+    armSlotWatch();
+}
+
+void MyFrame::armSlotWatch()
+{
     // The folder is watched rather than the file: a game that writes a new
     // file and renames it over the slot replaces the inode a watch on the
     // file would follow.
-    const std::filesystem::path folder = openSlot.file().path().parent_path().empty()
-                                             ? std::filesystem::path(".")
-                                             : openSlot.file().path().parent_path();
-    if (slotWatcher && folder == watchedFolder)
+    const std::filesystem::path folder = folderOfSlot(openSlot.file().path());
+    struct stat status
+    {
+    };
+    const bool present = ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    // A watch follows its folder's inode: a folder renamed away takes it
+    // along, and a folder made again in its place is another inode.
+    if (slotWatcher && folder == watchedFolder && present && sameFolder(status, watchedFolderId))
     {
         return;
     }
@@ -54,24 +89,62 @@ void MyFrame::watchOpenSlot()
     }
     slotWatcher->RemoveAll();
     watchedFolder = folder;
-    if (!slotWatcher->Add(wxFileName::DirName(toWide(folder.string())), wxFSW_EVENT_ALL))
+    watchedFolderId = FileIdentity();
+    if (!present)
+    {
+        // Nothing to watch until the folder is there again: looked for
+        // (a look at the folder, never an open of the slot) until it is.
+        folderReturn.StartOnce(FolderReturnMs);
+        return;
+    }
+    folderReturn.Stop();
+    if (!slotWatcher->Add(wxFileName::DirName(toWide(folder.string())), SlotChangeEvents))
     {
         *logWindow << toWide("The folder '" + folder.string() +
                              "' cannot be watched: a write by another program is noticed only "
                              "when the window is activated or a save is attempted.\n");
         watchedFolder.clear();
+        return;
     }
+    watchedFolderId.exists = true;
+    watchedFolderId.device = static_cast<std::uint64_t>(status.st_dev);
+    watchedFolderId.inode = static_cast<std::uint64_t>(status.st_ino);
+}
+
+void MyFrame::lookForSlotFolder()
+{
+    if (!openSlot.file().known())
+    {
+        return;
+    }
+    struct stat status
+    {
+    };
+    const std::filesystem::path folder = folderOfSlot(openSlot.file().path());
+    if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        // Back: watched again, and whatever it holds now is looked at.
+        checkWatchedSlot();
+        return;
+    }
+    folderReturn.StartOnce(FolderReturnMs);
 }
 
 void MyFrame::onSlotFolderEvent(wxFileSystemWatcherEvent& event)
 {
-    if (!openSlot.file().known() ||
-        (event.GetChangeType() & (wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR)) != 0)
+    if (!openSlot.file().known())
     {
         return;
     }
+    // The folder itself removed or renamed away, or the watch in trouble
+    // (its queue overflowed): the check looks at the folder and the slot.
+    const bool aboutTheFolder =
+        (event.GetChangeType() & (wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR)) != 0 ||
+        (event.GetPath().GetFullName().empty() &&
+         std::filesystem::path(toNarrow(event.GetPath().GetPath())) == watchedFolder);
     const wxString name = toWide(openSlot.file().path().filename().string());
-    if (event.GetPath().GetFullName() != name && event.GetNewPath().GetFullName() != name)
+    if (!aboutTheFolder && event.GetPath().GetFullName() != name &&
+        event.GetNewPath().GetFullName() != name)
     {
         return;
     }
@@ -88,18 +161,29 @@ void MyFrame::checkWatchedSlot()
     {
         return;
     }
+    armSlotWatch();
     const std::filesystem::path path = openSlot.file().path();
+    // One read, bounded as every read of a slot is, tells both what the file
+    // holds and whether it is a slot.
     FileIdentity now;
     try
     {
-        now = identifyFile(path);
+        now = readSlotFile(path).identity;
     }
-    catch (const std::exception& error)
+    catch (const SlotReadError& error)
     {
-        reportFailure(commandLog(), "Error: the changed slot cannot be read: ", error, "\n");
-        tellOutcome(wxString::Format(_("%s was changed by another program and cannot be read"),
-                                     toWide(path.filename().string())));
-        return;
+        if (error.kind() == SlotReadError::Kind::NotASlot)
+        {
+            now = error.refused();
+        }
+        else if (error.kind() != SlotReadError::Kind::Missing)
+        {
+            reportFailure(commandLog(), "Error: the changed slot cannot be read: ",
+                          std::runtime_error("'" + path.string() + "' " + error.what()), "\n");
+            tellOutcome(wxString::Format(_("%s was changed by another program and cannot be read"),
+                                         toWide(path.filename().string())));
+            return;
+        }
     }
     if (!now.exists)
     {
@@ -123,21 +207,25 @@ void MyFrame::checkWatchedSlot()
         }
         return;
     }
+    const bool wasGone = slotGoneReported;
     slotGoneReported = false;
     // The editor's own save leaves the file as the editor remembers it; the
     // bytes decide, not the event.
-    bool changed = false;
-    try
+    if (!openSlot.file().differsFrom(now))
     {
-        changed = openSlot.file().changedOnDisk();
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Error: the changed slot cannot be read: ", error, "\n");
+        // Back as the editor knows it: the bar about its removal no longer holds.
+        if (wasGone && changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
+        {
+            changedFileBarWindow->Dismiss();
+        }
         return;
     }
-    if (!changed || now.sameContent(lastOutsideVersion))
+    if (now.sameContent(lastOutsideVersion))
     {
+        if (wasGone)
+        {
+            showReloadBar(path);
+        }
         return;
     }
     lastOutsideVersion = now;

@@ -61,7 +61,7 @@ bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::st
 }
 
 bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::string& path,
-                  const SlotBackups& backups, BackupSource source)
+                  const SlotBackups& backups, BackupSource source, FileIdentity* written)
 {
     // A backup is history: writing over it would lose the version it keeps,
     // and a new file beside it would be listed as one.
@@ -83,6 +83,10 @@ bool saveGameSlot(const CommandLog& log, const GameSlotData& slot, const std::st
                    {
                        SlotWriteReport report;
                        backup = writeSlotFileWithBackup(slot, path, backups, source, &report);
+                       if (written != nullptr)
+                       {
+                           *written = report.written;
+                       }
                        return report;
                    });
     if (saved && !backup.empty())

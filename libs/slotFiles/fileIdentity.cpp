@@ -1,8 +1,10 @@
 #include "slotFiles/fileIdentity.h"
 
+#include "gameSave/slotFormat.h"
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -91,14 +93,20 @@ FileIdentity identifyFile(const std::filesystem::path& file)
     FileIdentity identity = placeOf(status);
     if (S_ISREG(status.st_mode))
     {
+        // As the slot reader does, one byte past the largest slot at most: a
+        // huge file in the slot's place is told apart from any slot without
+        // being read to its end.
+        constexpr std::uint64_t Bound = std::uint64_t{slotFormat::MaxSlotBytes} + 1;
         std::uint64_t total = 0;
         const int error = readToEnd(descriptor.get(),
                                     [&](const char* data, std::size_t size)
                                     {
+                                        const std::size_t taken = static_cast<std::size_t>(
+                                            std::min<std::uint64_t>(size, Bound - total));
                                         identity.checksum =
-                                            addToChecksum(identity.checksum, data, size);
-                                        total += size;
-                                        return true;
+                                            addToChecksum(identity.checksum, data, taken);
+                                        total += taken;
+                                        return total < Bound;
                                     });
         if (error != 0)
         {
@@ -158,8 +166,12 @@ bool KnownSlotFile::changedOnDisk()
     // The bytes are read every time: matching metadata proves nothing, since
     // a program can rewrite a file in place and put its time back, or do it
     // within one tick of a coarse file system clock.
-    const FileIdentity now = identifyFile(filePath);
-    if (!now.exists)
+    return differsFrom(identifyFile(filePath));
+}
+
+bool KnownSlotFile::differsFrom(const FileIdentity& now)
+{
+    if (!known() || !now.exists)
     {
         return false;
     }

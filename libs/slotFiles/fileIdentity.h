@@ -26,7 +26,9 @@ struct FileIdentity
 };
 
 // The identity of `file` now, following links. A missing file gives
-// exists == false. Throws std::runtime_error, naming the file, when it
+// exists == false. Like the slot reader, it reads at most one byte past the
+// largest slot: the size and checksum of a larger file are those of that
+// much of it, which no slot can equal. Throws std::runtime_error, naming the file, when it
 // exists but cannot be read.
 FileIdentity identifyFile(const std::filesystem::path& file);
 
@@ -67,6 +69,9 @@ public:
     // as unchanged. When only the metadata moved (identical bytes rewritten),
     // the remembered identity is refreshed. Throws like identifyFile.
     bool changedOnDisk();
+    // The same for `now`, the remembered file's identity as the caller has
+    // just read it, so that one read serves both the caller and this check.
+    bool differsFrom(const FileIdentity& now);
 
 private:
     std::filesystem::path filePath;

@@ -124,6 +124,12 @@ std::filesystem::path fileToSave(const std::filesystem::path& target)
 }
 } // namespace
 
+SlotWriteHooks& slotWriteHooks()
+{
+    static SlotWriteHooks hooks;
+    return hooks;
+}
+
 SaveLock lockSlotForSaving(const std::filesystem::path& target)
 {
     return SaveLock(fileToSave(target));
@@ -135,20 +141,48 @@ SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesys
     const std::filesystem::path file = fileToSave(target);
     const SaveLock lock(file);
     const FormerFile former = lookAtTarget(file);
+    const std::string bytes = encode(slot);
     SlotWriteReport report;
+    struct stat written
+    {
+    };
     if (former.exists && former.status.st_nlink > 1)
     {
-        report.notes = writeInPlace(file, former.status, encode(slot), beforeReplace);
+        report.notes = writeInPlace(file, former.status, bytes, beforeReplace);
+        // The same file, written in place: its place is the former one's. Its
+        // new time is looked up by name, but the size and checksum are those
+        // of the bytes written, whatever the file holds by now.
+        written = former.status;
+        struct stat now
+        {
+        };
+        if (::stat(file.c_str(), &now) == 0 && now.st_ino == former.status.st_ino &&
+            now.st_dev == former.status.st_dev)
+        {
+            written = now;
+        }
     }
     else
     {
         AtomicFile replacement(file);
-        replacement.write(encode(slot));
+        replacement.write(bytes);
+        // Ownership, mode and the rename leave the inode and the time as they
+        // are now.
+        if (::fstat(replacement.descriptor(), &written) != 0)
+        {
+            throw SaveWriteError("couldn't look up " + quoted(replacement.path()) + ": " +
+                                 errnoText(errno));
+        }
         if (beforeReplace)
         {
             beforeReplace();
         }
         report.notes = replacement.commit(former.mode, former.exists ? &former.status : nullptr);
+    }
+    report.written = identityOf(written, bytes);
+    if (slotWriteHooks().landed)
+    {
+        slotWriteHooks().landed();
     }
     removeStaleTemporaries(file);
     return report;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "slotFiles/fileIdentity.h"
 #include "slotFiles/saveErrors.h"
 #include "slotFiles/saveLock.h"
 
@@ -16,6 +17,10 @@ class GameSlotData;
 struct SlotWriteReport
 {
     std::vector<std::string> notes;
+    // The identity of exactly the bytes this save wrote, taken from the
+    // write itself: the file may be rewritten by another program the moment
+    // the save lands, and those bytes are not the save's.
+    FileIdentity written;
 };
 
 // Writes `slot` to the slot file `target` without ever leaving a half-written
@@ -45,3 +50,12 @@ SlotWriteReport writeSlotFileSafely(const GameSlotData& slot, const std::filesys
 // of waiting for it. Throws SaveOpenError as writeSlotFileSafely does when the
 // lock cannot be had.
 SaveLock lockSlotForSaving(const std::filesystem::path& target);
+
+// Where tests step in; empty in the programs. Runs in the thread of the save.
+struct SlotWriteHooks
+{
+    // Right after the new content took the target's place, before the save
+    // returns: another program writing the slot at that moment.
+    std::function<void()> landed;
+};
+SlotWriteHooks& slotWriteHooks();

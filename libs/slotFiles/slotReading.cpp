@@ -99,7 +99,9 @@ SlotFile readSlotFile(const std::filesystem::path& file)
     }
     catch (const std::runtime_error& error)
     {
-        throw SlotReadError(SlotReadError::Kind::NotASlot, error.what());
+        SlotReadError refusal(SlotReadError::Kind::NotASlot, error.what());
+        refusal.setRefused(identityOf(opened, bytes));
+        throw refusal;
     }
     slot.identity = identityOf(opened, bytes);
     return slot;

@@ -46,8 +46,13 @@ public:
     int error() const { return errorNumber; }
     // The file type (S_IFDIR, S_IFIFO...) of a file that is not a regular file.
     mode_t fileType() const { return type; }
+    // For NotASlot, the identity of the bytes that were read and refused, so
+    // that a caller watching the file need not read it a second time.
+    const FileIdentity& refused() const { return refusedBytes; }
+    void setRefused(const FileIdentity& identity) { refusedBytes = identity; }
 
 private:
+    FileIdentity refusedBytes;
     Kind failure;
     int errorNumber;
     mode_t type;

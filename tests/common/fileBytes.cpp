@@ -23,3 +23,18 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes)
         throw std::runtime_error("cannot write '" + file.string() + "'");
     }
 }
+
+std::uint64_t bytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+    {
+        if (key == "rchar:")
+        {
+            return value;
+        }
+    }
+    throw std::runtime_error("cannot read rchar from '/proc/self/io'");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -7,3 +8,8 @@
 // file when it cannot be read or written.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);
+
+// How many bytes this process has read by system calls so far (rchar of
+// /proc/self/io): what a step read is the difference around it, whatever the
+// page cache held.
+std::uint64_t bytesReadByThisProcess();

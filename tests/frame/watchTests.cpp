@@ -2,6 +2,8 @@
 
 #include "fileBytes.h"
 #include "slotFiles/slotBackups.h"
+#include "slotFiles/slotFileWriting.h"
+#include "support/fileDescriptor.h"
 #include "support/quoting.h"
 #include "support/wideNarrow.h"
 
@@ -11,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sys/inotify.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +60,23 @@ protected:
                     : "cp " + quoted(staged.string()) + " " + quoted(slot.string() + ".new") +
                           " && mv " + quoted(slot.string() + ".new") + " " + quoted(slot.string());
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // Runs the event loop for all of `span`, whatever happens meanwhile.
+    static void runLoopFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    bool barSaysGone() const
+    {
+        return frame->changedFileBar()->IsShown() &&
+               !frame->changedFileBar()->HasButtonId(ReloadChangedFileId);
     }
 
     std::vector<SlotBackup> backups() const
@@ -132,6 +153,110 @@ TEST_F(WatchTest, ADeletedSlotIsSaidOnceAndNothingIsWritten)
     frame->checkWatchedSlot();
     EXPECT_FALSE(frame->changedFileBar()->IsShown());
     EXPECT_FALSE(fs::exists(slot));
+    EXPECT_EQ(backups().size(), kept);
+    EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
+}
+TEST_F(WatchTest, AnIdleEditorNeverOpensTheSlot)
+{
+    // A first outside write, noticed and kept, so that the check has run.
+    const std::string newGame = readBytes(fs::path(SOURCE_DIR) / "data/samples/newGame.save");
+    otherProcessWrites(newGame, false);
+    ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 1; }));
+    // Every open of the slot file, by anyone, from now on.
+    const FileDescriptor opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(opens.valid());
+    ASSERT_GE(::inotify_add_watch(opens.get(), slot.c_str(), IN_OPEN), 0);
+    const unsigned checks = frame->watchedSlotChecks;
+    // Nothing changes for five seconds: the absence of opens over a window.
+    runLoopFor(std::chrono::seconds(5));
+    std::size_t opened = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got = 0; (got = ::read(opens.get(), events, sizeof events)) > 0;)
+    {
+        for (char* at = events; at < events + got;)
+        {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            opened += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    EXPECT_EQ(opened, 0u);
+    EXPECT_EQ(frame->watchedSlotChecks, checks);
+    // Still watching: the next write is noticed.
+    otherProcessWrites(newGame + "again", true);
+    EXPECT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 2; }))
+        << logSince(mark);
+}
+
+TEST_F(WatchTest, AHugeFileInTheSlotsPlaceIsReadOnlyAsFarAsASlotGoes)
+{
+    // The slot followed by a sparse gigabyte.
+    ASSERT_EQ(::truncate(slot.c_str(), 1LL << 30), 0);
+    const std::uint64_t before = bytesReadByThisProcess();
+    frame->checkWatchedSlot();
+    // The window's own activation looks at the file too.
+    wxActivateEvent activation(wxEVT_ACTIVATE, true);
+    frame->ProcessWindowEvent(activation);
+    const std::uint64_t read = bytesReadByThisProcess() - before;
+    EXPECT_LT(read, std::uint64_t{1} << 20) << read << " bytes read";
+}
+
+TEST_F(WatchTest, AGameWriteTheMomentTheSaveLandsIsTheGames)
+{
+    const std::string game = readBytes(fs::path(SOURCE_DIR) / "data/samples/newGame.save");
+    // The game rewrites the slot right after the editor's new file took its
+    // place, before the save has returned.
+    slotWriteHooks().landed = [&] { writeBytes(slot, game); };
+    frame->gameObjectsPage.textCtrls.at(2)->SetValue("3");
+    const bool saved = frame->saveOpenSlot();
+    slotWriteHooks().landed = nullptr;
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 1; }))
+        << logSince(mark);
+    EXPECT_EQ(readBytes(backups().front().path), game);
+    EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
+    EXPECT_TRUE(frame->changedFileBar()->IsShown());
+}
+
+TEST_F(WatchTest, AFolderRemovedOrRenamedAndMadeAgainIsWatchedAgain)
+{
+    const fs::path folder = slot.parent_path();
+    const std::string newGame = readBytes(fs::path(SOURCE_DIR) / "data/samples/newGame.save");
+    for (const bool renamed : {true, false})
+    {
+        SCOPED_TRACE(renamed ? "renamed away" : "removed");
+        if (renamed)
+        {
+            fs::rename(folder, folder.string() + ".old");
+        }
+        else
+        {
+            fs::remove_all(folder);
+        }
+        ASSERT_TRUE(waitFor([&] { return barSaysGone(); }));
+        fs::create_directory(folder);
+        // Two game writes into the folder made again: both kept and said.
+        const std::string tag = renamed ? "renamed" : "removed";
+        for (const std::string& bytes : {newGame + tag + "1", newGame + tag + "2"})
+        {
+            const std::size_t said = countOf(logSince(mark), writtenLine());
+            otherProcessWrites(bytes, false);
+            ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == said + 1; }))
+                << logSince(mark);
+            EXPECT_EQ(readBytes(backups().front().path), bytes);
+            EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
+        }
+    }
+}
+
+TEST_F(WatchTest, ASlotPutBackAsItWasClearsTheBar)
+{
+    const std::string bytes = readBytes(slot);
+    const std::size_t kept = backups().size();
+    fs::remove(slot);
+    ASSERT_TRUE(waitFor([&] { return barSaysGone(); }));
+    writeBytes(slot, bytes);
+    EXPECT_TRUE(waitFor([&] { return !frame->changedFileBar()->IsShown(); }));
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
 }

@@ -1,3 +1,4 @@
+#include "gameSave/slotFormat.h"
 #include "slotFiles/fileIdentity.h"
 #include "testSupport.h"
 
@@ -104,6 +105,22 @@ TEST(KnownSlotFile, OtherBytesBehindUnchangedMetadataAreAChange)
 
     EXPECT_TRUE(known.changedOnDisk());
     EXPECT_TRUE(known.changedOnDisk()) << "stays changed until remembered again";
+}
+
+TEST(FileIdentity, AHugeFileIsReadOnlyOneBytePastTheLargestSlot)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "slot");
+    ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
+    const std::uint64_t before = bytesReadByThisProcess();
+    const FileIdentity huge = identifyFile(file);
+    EXPECT_LT(bytesReadByThisProcess() - before, std::uint64_t{1} << 20);
+    EXPECT_EQ(huge.size, std::uint64_t{slotFormat::MaxSlotBytes} + 1);
+    // Another huge file with other first bytes is other content.
+    writeBytes(file, "slot, rewritten");
+    ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
+    EXPECT_FALSE(identifyFile(file).sameContent(huge));
 }
 
 TEST(KnownSlotFile, UnreadableFileIsReported)
