@@ -268,7 +268,14 @@ void CompareWindow::buildEntries()
         catch (const std::exception& error)
         {
             backupsProblem = error.what();
+            if (backupsProblem != backupsProblemSaid)
+            {
+                reportFailure(CommandLog(*frame.logWindow, &frame.errorLog),
+                              "Error: the backups of '" + path.string() + "' cannot be listed: ",
+                              error, "\n");
+            }
         }
+        backupsProblemSaid = backupsProblem;
         for (const SlotBackup& backup : backups)
         {
             entries.push_back(

@@ -115,4 +115,7 @@ private:
     Side left;
     Side right;
     Comparison compared;
+    // Why the backups could not be listed, as last said in the log: said once
+    // while it stays the same, again when it changes or comes back.
+    std::string backupsProblemSaid;
 };

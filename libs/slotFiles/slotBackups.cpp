@@ -238,14 +238,24 @@ std::string recordText(const std::filesystem::path& path)
     return path.string() + "\n";
 }
 
-// Whether `folder` is a folder whose record names `path`.
+// Whether `folder` is a folder whose record names `path`. A folder without a
+// record (or a file in place of a folder) is not that slot's; a record that is
+// there but cannot be read throws BackupError with the reason: passing over
+// it would hide the slot's backups and start a second folder for it.
 bool recordNames(const std::filesystem::path& folder, const std::filesystem::path& path)
 {
+    const std::filesystem::path record = folder / SlotRecordName;
     const FileDescriptor descriptor(
-        ::open((folder / SlotRecordName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        ::open(record.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!descriptor.valid())
     {
-        return false;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+        {
+            return false;
+        }
+        throw BackupError("couldn't read the backups folder " + quoted(folder) + " (its record " +
+                          quoted(record) + "): " + errnoText(error));
     }
     const std::string expected = recordText(path);
     std::string text;
@@ -256,7 +266,39 @@ bool recordNames(const std::filesystem::path& folder, const std::filesystem::pat
                                     // Longer than the expected text: not it.
                                     return text.size() <= expected.size();
                                 });
-    return error == 0 && text == expected;
+    if (error != 0)
+    {
+        throw BackupError("couldn't read the backups folder " + quoted(folder) + " (its record " +
+                          quoted(record) + "): " + errnoText(error));
+    }
+    return text == expected;
+}
+
+// Whether the slot folder `candidate` is there, following a link: a folder
+// linked elsewhere is used as the folder it names, by every command alike. A
+// link that names nothing, or a folder that cannot be looked up, throws
+// BackupError rather than be passed over for a second folder.
+bool slotFolderThere(const std::filesystem::path& candidate)
+{
+    struct stat status;
+    if (::stat(candidate.c_str(), &status) == 0)
+    {
+        return true;
+    }
+    const int error = errno;
+    if (error == ENOENT && ::lstat(candidate.c_str(), &status) != 0)
+    {
+        return false;
+    }
+    if (error == ENOENT)
+    {
+        std::error_code ignored;
+        throw BackupError(
+            "couldn't reach the backups folder " + quoted(candidate) + ": it is a link to " +
+            quoted(std::filesystem::read_symlink(candidate, ignored)) + ", which does not exist");
+    }
+    throw BackupError("couldn't look up the backups folder " + quoted(candidate) + ": " +
+                      errnoText(error));
 }
 
 // The text of the record in `folder`, without its line end; empty when it
@@ -950,12 +992,11 @@ std::filesystem::path SlotBackups::folderOf(const std::filesystem::path& slot) c
     for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
         std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
-        struct stat status;
-        if (::lstat(candidate.c_str(), &status) != 0)
+        if (!slotFolderThere(candidate))
         {
             return {};
         }
-        if (S_ISDIR(status.st_mode) && recordNames(candidate, path))
+        if (recordNames(candidate, path))
         {
             return candidate;
         }
@@ -968,14 +1009,8 @@ std::filesystem::path SlotBackups::folderMadeFor(const std::filesystem::path& pa
     for (unsigned attempt = 1; attempt <= MaxFolderAttempts; ++attempt)
     {
         std::filesystem::path candidate = backupFolder / slotFolderName(path, attempt);
-        struct stat status;
-        if (::lstat(candidate.c_str(), &status) != 0)
+        if (!slotFolderThere(candidate))
         {
-            if (errno != ENOENT)
-            {
-                throw BackupError("couldn't look up the backups folder " + quoted(candidate) +
-                                  ": " + errnoText(errno));
-            }
             IncompleteSlotFolder made(backupFolder, path);
             if (made.publishAs(candidate))
             {

@@ -136,7 +136,10 @@ public:
     static std::filesystem::path slotPath(const std::filesystem::path& slot);
 
     // The folder that holds the backups of `slot`, or an empty path when it
-    // has none yet. Throws BackupError as slotPath does.
+    // has none yet. A slot folder that is a symbolic link is followed, here
+    // as in keep and list. Throws BackupError as slotPath does, and when the
+    // slot's folder is there but cannot be read (or is a link to nothing):
+    // its backups are then neither hidden nor started afresh elsewhere.
     std::filesystem::path folderOf(const std::filesystem::path& slot) const;
 
     // The backups of `slot`, newest first: its own, then those of a slot of

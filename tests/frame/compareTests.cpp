@@ -457,4 +457,37 @@ TEST_F(CompareTest, EscapeClosesTheWindowAndTheMenuOpensItAgain)
         EXPECT_EQ(window(), nullptr);
     }
 }
+// The slot's backups folder is there but cannot be read (a folder in place
+// of its record fails for root too): the window and the log say why, once,
+// and the next save fails rather than start a second folder for the slot.
+TEST_F(CompareTest, BackupsThatCannotBeReadAreSaidInTheWindowAndTheLog)
+{
+    frame->gameObjectsPage.textCtrls.at(2)->SetValue("3");
+    ASSERT_TRUE(frame->saveOpenSlot());
+    const fs::path own = SlotBackups(frame->backupsFolder()).folderOf(slot);
+    ASSERT_FALSE(own.empty());
+    fs::remove(own / SlotRecordName);
+    fs::create_directory(own / SlotRecordName);
+    const std::size_t mark = logMark();
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    const std::string shown = toNarrow(window()->problemText->GetLabel());
+    EXPECT_NE(shown.find(own.string()), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
+    frame->refreshCompareWindow();
+    const std::string said = "Error: the backups of '" + slot.string() + "' cannot be listed: ";
+    const std::string log = logSince(mark);
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << "said once: " << log;
+    EXPECT_NE(log.find("Is a directory", log.find(said)), std::string::npos) << log;
+
+    frame->gameObjectsPage.textCtrls.at(2)->SetValue("4");
+    EXPECT_FALSE(frame->saveOpenSlot());
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(frame->backupsFolder()))
+    {
+        folders.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(folders, std::vector<std::string>{own.filename().string()});
+}
 } // namespace

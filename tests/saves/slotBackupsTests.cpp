@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,6 +319,121 @@ TEST_F(SlotBackupsTest, AFolderOfAnotherPathIsPassedOver)
               SlotBackups::slotFolderName(SlotBackups::slotPath(slotFile), 2));
     EXPECT_EQ(namesOf(backups.list(slotFile)), Names{backup.filename().string()});
     EXPECT_EQ(folderEntries(taken), (Names{"2025-01-01_00-00-00.save", SlotRecordName}));
+}
+
+// A slot folder that is there but cannot be read is said, with the reason,
+// by listing and by keeping alike; it is never passed over for a second
+// folder. Root reads a folder of mode 000, so that case runs as nobody; a
+// folder in place of the record fails for root too.
+TEST_F(SlotBackupsTest, AnUnreadableSlotFolderIsSaidAndNeverPassedOver)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path& own)> spoil;
+        bool asNobody;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"the record is a folder",
+         [](const fs::path& own)
+         {
+             fs::remove(own / SlotRecordName);
+             fs::create_directory(own / SlotRecordName);
+         },
+         false, "Is a directory"},
+        {"mode 000, read by nobody",
+         [](const fs::path& own) { ASSERT_EQ(::chmod(own.c_str(), 0), 0); }, true,
+         "Permission denied"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        const fs::path slot = root / "gameInProgress.save";
+        const SlotBackups kept(root / "prefs" / BackupsDirectory);
+        writeBytes(slot, "first");
+        const fs::path own = kept.keep(slot, BackupSource::EditorSave).parent_path();
+        writeBytes(slot, "second");
+        if (c.asNobody)
+        {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root.path()))
+            {
+                ASSERT_EQ(::lchown(entry.path().c_str(), NobodyUser, NobodyGroup), 0);
+            }
+            ASSERT_EQ(::chown(root.path().c_str(), NobodyUser, NobodyGroup), 0);
+        }
+        c.spoil(own);
+        {
+            std::optional<UnprivilegedScope> unprivileged;
+            if (c.asNobody && !unprivileged.emplace().active())
+            {
+                GTEST_SKIP() << "cannot drop root rights";
+            }
+            const std::function<void()> uses[] = {[&] { kept.list(slot); }, [&]
+                                                  { kept.keep(slot, BackupSource::EditorSave); }};
+            for (const auto& use : uses)
+            {
+                try
+                {
+                    use();
+                    ADD_FAILURE() << "no error";
+                }
+                catch (const BackupError& error)
+                {
+                    const std::string what = error.what();
+                    EXPECT_NE(what.find(quoted(own)), std::string::npos) << what;
+                    EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+                }
+            }
+            if (!c.asNobody)
+            {
+                EXPECT_THROW(kept.folderOf(slot), BackupError);
+            }
+        }
+        EXPECT_EQ(folderEntries(kept.folder()), Names{own.filename().string()});
+        ::chmod(own.c_str(), 0700);
+    }
+}
+
+// A slot folder that is a link to a folder elsewhere is followed by keeping
+// and listing alike; a link that names nothing is said, not passed over.
+TEST_F(SlotBackupsTest, ALinkedSlotFolderIsFollowedEverywhere)
+{
+    writeBytes(slotFile, "first");
+    const fs::path own = backups.keep(slotFile, BackupSource::EditorSave).parent_path();
+    const fs::path elsewhere = folder / "elsewhere";
+    fs::rename(own, elsewhere);
+    fs::create_directory_symlink(elsewhere, own);
+    writeBytes(slotFile, "second");
+    const fs::path second = backups.keep(slotFile, BackupSource::EditorSave);
+    EXPECT_EQ(second.parent_path(), own);
+    EXPECT_EQ(backups.folderOf(slotFile), own);
+    const std::vector<SlotBackup> listed = backups.list(slotFile);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(readBytes(listed.front().path), "second");
+    EXPECT_EQ(readBytes(listed.back().path), "first");
+    EXPECT_EQ(folderEntries(elsewhere).size(), 3u) << "two backups and the record";
+
+    fs::remove_all(elsewhere);
+    for (const auto& use :
+         std::vector<std::function<void()>>{[&] { backups.list(slotFile); }, [&]
+                                            { backups.keep(slotFile, BackupSource::EditorSave); }})
+    {
+        try
+        {
+            use();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const BackupError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(quoted(own)), std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("does not exist"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(folderEntries(backups.folder()), Names{own.filename().string()});
 }
 
 // The backups from before slots had folders of their own are listed after
