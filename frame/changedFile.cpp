@@ -57,11 +57,19 @@ void MyFrame::onActivate(wxActivateEvent& event)
     {
         return;
     }
+    // While the folder is watched, a file whose place, size and time are
+    // those last read has not changed since (the watch would have said so):
+    // it is not opened again each time the window comes back.
+    if (watchedFolderId.exists && lastLook.sameMetadata(lookUpFile(openSlot.file().path())))
+    {
+        return;
+    }
     FileIdentity now;
     bool changed = false;
     try
     {
         now = identifyFile(openSlot.file().path());
+        lastLook = now;
         changed = openSlot.file().differsFrom(now);
     }
     catch (const std::exception&)

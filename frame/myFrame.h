@@ -267,6 +267,8 @@ private:
     std::filesystem::path watchedFolder;
     // The device and inode of the watched folder (exists false when none).
     FileIdentity watchedFolderId;
+    // The open file as the frame last read it (a check, an activation).
+    FileIdentity lastLook;
     wxTimer slotSettle;
     wxTimer folderReturn;
     // The version of another program last kept, so that it is kept and said once.

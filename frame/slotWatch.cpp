@@ -48,6 +48,7 @@ void MyFrame::watchOpenSlot()
 {
     slotGoneReported = false;
     lastOutsideVersion = FileIdentity();
+    lastLook = openSlot.file().identity();
     if (!openSlot.file().known())
     {
         return;
@@ -185,6 +186,7 @@ void MyFrame::checkWatchedSlot()
             return;
         }
     }
+    lastLook = now;
     if (!now.exists)
     {
         if (!slotGoneReported)

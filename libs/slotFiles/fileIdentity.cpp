@@ -73,6 +73,16 @@ FileIdentity identityOf(const struct stat& status, const std::string& bytes)
     return identity;
 }
 
+FileIdentity lookUpFile(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0)
+    {
+        return FileIdentity();
+    }
+    return placeOf(status);
+}
+
 FileIdentity identifyFile(const std::filesystem::path& file)
 {
     // Non-blocking, so that a FIFO put in the slot's place cannot hang the window.

@@ -32,6 +32,11 @@ struct FileIdentity
 // exists but cannot be read.
 FileIdentity identifyFile(const std::filesystem::path& file);
 
+// The place, size and time of `file` (following links) by a look alone,
+// without opening it: the checksum is left out. exists is false when it
+// cannot be looked up.
+FileIdentity lookUpFile(const std::filesystem::path& file);
+
 // The checksum identifyFile uses.
 std::uint64_t checksumOf(const std::string& bytes);
 
