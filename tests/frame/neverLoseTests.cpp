@@ -325,6 +325,9 @@ TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
     progress.objectValue3 = 4242;
     const std::string gameVersion = gameSaving::encodeSlot(progress);
     gameWrites(sample, gameVersion);
+    // The watch keeps the game's version as soon as the event loop runs,
+    // which the file dialog's answer does: that is let happen first.
+    ASSERT_TRUE(waitFor([&] { return backupsOf("gameInProgress.save").size() == 1; }));
 
     // "No", the default: nothing written, one line says why.
     std::size_t mark = logMark();
@@ -334,7 +337,7 @@ TEST_F(NeverLoseTest, TheGameRewroteTheFileSoTheSaveAsks)
     EXPECT_EQ(logSince(mark), "The save to '" + sample.string() +
                                   "' was cancelled: the file was changed by another program "
                                   "since the editor loaded or saved it.\n");
-    EXPECT_TRUE(backupsOf("gameInProgress.save").empty());
+    EXPECT_EQ(backupsOf("gameInProgress.save").size(), 1u) << "the game's version alone";
 
     // Escape, from the keyboard: as "No".
     mark = logMark();
