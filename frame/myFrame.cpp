@@ -97,6 +97,12 @@ MyFrame::MyFrame(AppStartData& startData)
     }
     slotSettle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkWatchedSlot(); });
     folderReturn.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { lookForSlotFolder(); });
+    outsideStill.Bind(wxEVT_TIMER,
+                      [this](wxTimerEvent&)
+                      {
+                          outsideStillElapsed = true;
+                          checkWatchedSlot();
+                      });
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();

@@ -160,6 +160,10 @@ public:
     static constexpr int SlotSettleMs = 200;
     // How often a slot folder that was removed or renamed away is looked for.
     static constexpr int FolderReturnMs = 500;
+    // How long a file in the slot's place that does not read as a slot must
+    // stay unchanged before it is kept: a game writing the slot in pieces
+    // writes again well within this.
+    static constexpr int NotASlotStillMs = 2000;
 
     // "Compare…" and the bar's "Compare": the compare window, made on first
     // use, showing the fields as shown against the file on disk.
@@ -271,6 +275,11 @@ private:
     FileIdentity lastLook;
     wxTimer slotSettle;
     wxTimer folderReturn;
+    // A file in the slot's place that does not read as a slot, waiting to
+    // stay unchanged for NotASlotStillMs; outsideStillElapsed when it has.
+    FileIdentity unsettledOutside;
+    wxTimer outsideStill;
+    bool outsideStillElapsed = false;
     // The version of another program last kept, so that it is kept and said once.
     FileIdentity lastOutsideVersion;
     bool slotGoneReported = false;

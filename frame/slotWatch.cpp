@@ -49,6 +49,8 @@ void MyFrame::watchOpenSlot()
     slotGoneReported = false;
     lastOutsideVersion = FileIdentity();
     lastLook = openSlot.file().identity();
+    unsettledOutside = FileIdentity();
+    outsideStill.Stop();
     if (!openSlot.file().known())
     {
         return;
@@ -167,6 +169,10 @@ void MyFrame::checkWatchedSlot()
     // One read, bounded as every read of a slot is, tells both what the file
     // holds and whether it is a slot.
     FileIdentity now;
+    // Why the file does not read as a slot; empty when it does.
+    std::string notASlot;
+    const bool stillSince = outsideStillElapsed;
+    outsideStillElapsed = false;
     try
     {
         now = readSlotFile(path).identity;
@@ -176,6 +182,7 @@ void MyFrame::checkWatchedSlot()
         if (error.kind() == SlotReadError::Kind::NotASlot)
         {
             now = error.refused();
+            notASlot = error.what();
         }
         else if (error.kind() != SlotReadError::Kind::Missing)
         {
@@ -187,6 +194,11 @@ void MyFrame::checkWatchedSlot()
         }
     }
     lastLook = now;
+    if (!now.exists || notASlot.empty())
+    {
+        unsettledOutside = FileIdentity();
+        outsideStill.Stop();
+    }
     if (!now.exists)
     {
         if (!slotGoneReported)
@@ -230,14 +242,37 @@ void MyFrame::checkWatchedSlot()
         }
         return;
     }
+    if (!notASlot.empty())
+    {
+        // Half-written (a game truncates the slot and writes it in pieces), or
+        // no slot at all: kept only once it has stayed as it is for a while,
+        // and then once; a slot written meanwhile is kept instead.
+        const bool unchanged =
+            now.sameContent(unsettledOutside) && now.sameMetadata(unsettledOutside);
+        if (!unchanged)
+        {
+            unsettledOutside = now;
+            outsideStill.StartOnce(NotASlotStillMs);
+        }
+        if (!unchanged || !stillSince)
+        {
+            return;
+        }
+        unsettledOutside = FileIdentity();
+    }
     lastOutsideVersion = now;
     try
     {
         const std::filesystem::path kept =
             SlotBackups(backupsFolder()).keep(path, BackupSource::GameWrite);
-        *logWindow << toWide("'" + path.string() +
-                             "' was written by another program; its version is kept as '" +
-                             kept.string() + "'.\n");
+        *logWindow << toWide(
+            notASlot.empty()
+                ? "'" + path.string() +
+                      "' was written by another program; its version is kept as '" + kept.string() +
+                      "'.\n"
+                : "'" + path.string() +
+                      "' was written by another program and does not read as a slot (" + notASlot +
+                      "); it has stayed so, and is kept once as '" + kept.string() + "'.\n");
         tellOutcome(wxString::Format(_("The game wrote %s; its version is kept"),
                                      toWide(path.filename().string())));
     }

@@ -1,5 +1,7 @@
 #include "slotFiles/slotBackups.h"
 
+#include "slotFiles/backupRetention.h"
+#include "slotFiles/slotReading.h"
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
 #include "support/quoting.h"
@@ -218,6 +220,21 @@ std::vector<SlotBackup> backupsIn(const std::filesystem::path& folder, Parse par
     }
     sortNewestFirst(backups);
     return backups;
+}
+
+// Whether `backup` reads as a slot (read as far as one byte past the largest
+// slot, as every slot is).
+bool readsAsSlot(const std::filesystem::path& backup)
+{
+    try
+    {
+        readSlotFile(backup);
+        return true;
+    }
+    catch (const SlotReadError&)
+    {
+        return false;
+    }
 }
 
 // 64-bit FNV-1a: stable across runs, builds and machines, which std::hash is not.
@@ -1109,15 +1126,24 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     {
         return made;
     }
-    std::size_t kept = 0;
-    for (const SlotBackup& backup : all)
+    // What stays is backupsToKeep's to say, from what each backup is: a
+    // half-written file another program left never pushes a slot out, and no
+    // run of game writes pushes out the newest version a save kept.
+    std::vector<RetainedBackup> facts;
+    std::size_t madeAt = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i)
     {
-        if (backup.path == made || kept < BackupsKeptPerSlot - 1)
+        madeAt = all[i].path == made ? i : madeAt;
+        facts.push_back({readsAsSlot(all[i].path), all[i].source == BackupSource::EditorSave ||
+                                                       all[i].source == BackupSource::ToolSave});
+    }
+    const std::vector<bool> stays = backupsToKeep(facts, madeAt, BackupsKeptPerSlot);
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        if (!stays[i])
         {
-            kept += backup.path == made ? 0 : 1;
-            continue;
+            removeBackup(all[i].path, error);
         }
-        removeBackup(backup.path, error);
     }
     return made;
 }

@@ -153,8 +153,10 @@ public:
     // slot's newest backup, nothing is written and that backup is returned,
     // its source unchanged. The backup is complete
     // on disk (data and folder entries flushed) before this returns;
-    // afterwards only the slot's newest BackupsKeptPerSlot are left, the
-    // removal of older ones being best effort (retried with the next backup).
+    // afterwards older ones are removed as backupsToKeep says (at most
+    // BackupsKeptPerSlot slots, the newest first; never the newest one a save
+    // kept, nor a slot to keep a file that is none), the removal being best
+    // effort (retried with the next backup).
     // The bytes are copied in bounded chunks; a file larger than
     // MaxBackupBytes is refused before it is read. Throws BackupError when
     // the backup cannot be made: no backup is left behind.

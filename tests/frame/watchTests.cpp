@@ -1,6 +1,7 @@
 #include "frameFixture.h"
 
 #include "fileBytes.h"
+#include "gameSave/gameSaving.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
 #include "support/fileDescriptor.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sys/inotify.h>
 #include <thread>
@@ -259,5 +261,52 @@ TEST_F(WatchTest, ASlotPutBackAsItWasClearsTheBar)
     EXPECT_TRUE(waitFor([&] { return !frame->changedFileBar()->IsShown(); }));
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
+}
+TEST_F(WatchTest, AGameWriteIsKeptOnlyOnceItReadsAsASlot)
+{
+    // The game empties the slot, then writes it in pieces of this size: the
+    // whole at once, or six bytes at a time.
+    for (const std::size_t piece : {std::size_t{100000}, std::size_t{6}})
+    {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        GameSlotData record;
+        record.objectValue3 = static_cast<std::uint32_t>(piece);
+        const std::string bytes = gameSaving::encodeSlot(record);
+        const std::size_t before = backups().size();
+        const std::size_t said = countOf(logSince(mark), writtenLine());
+        {
+            std::ofstream out(slot, std::ios::binary | std::ios::trunc);
+        }
+        ASSERT_TRUE(waitForCheck());
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+        {
+            std::ofstream out(slot, std::ios::binary | std::ios::app);
+            out << bytes.substr(at, piece);
+            out.close();
+            ASSERT_TRUE(waitForCheck());
+        }
+        ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) > said; }));
+        EXPECT_EQ(countOf(logSince(mark), writtenLine()), said + 1) << logSince(mark);
+        EXPECT_EQ(countOf(logSince(mark), "does not read as a slot"), 0u) << logSince(mark);
+        ASSERT_EQ(backups().size(), before + 1);
+        EXPECT_EQ(readBytes(backups().front().path), bytes);
+    }
+}
+
+TEST_F(WatchTest, AFileThatNeverReadsAsASlotIsKeptOnceWhenItStaysSo)
+{
+    const std::size_t before = backups().size();
+    const std::string bytes = "not a slot at all";
+    otherProcessWrites(bytes, false);
+    ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), "does not read as a slot") == 1; }))
+        << logSince(mark);
+    ASSERT_EQ(backups().size(), before + 1);
+    EXPECT_EQ(readBytes(backups().front().path), bytes);
+    EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
+    EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
+    // Looked at again, unchanged: neither kept nor said again.
+    frame->checkWatchedSlot();
+    EXPECT_EQ(backups().size(), before + 1);
+    EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "gameSave/gameSaving.h"
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
 #include "slotFiles/backedUpWriting.h"
@@ -272,6 +273,53 @@ TEST_F(SlotBackupsTest, KeepsOnlyTheTwentyNewestPerSlot)
 
 // Slots are known by their full path, their folder resolved through links:
 // one name in two folders is two slots, one folder reached two ways is one.
+// What stays is backupsToKeep's answer (a table in backupRetentionTests.cpp):
+// here, that keeping asks it with what each backup is, read from the files.
+TEST_F(SlotBackupsTest, GameWritesPushOutNeitherTheNewestSaveNorASlotForAFileThatIsNone)
+{
+    const auto slotBytes = [](std::uint32_t value)
+    {
+        GameSlotData record;
+        record.objectValue3 = value;
+        return gameSaving::encodeSlot(record);
+    };
+    writeBytes(slotFile, slotBytes(1));
+    const fs::path saved = backups.keep(slotFile, BackupSource::EditorSave);
+    for (std::uint32_t value = 2; value <= BackupsKeptPerSlot + 5; ++value)
+    {
+        writeBytes(slotFile, slotBytes(value));
+        backups.keep(slotFile, BackupSource::GameWrite);
+    }
+    std::vector<SlotBackup> listed = backups.list(slotFile);
+    ASSERT_EQ(listed.size(), BackupsKeptPerSlot);
+    EXPECT_EQ(listed.back().path, saved);
+    EXPECT_EQ(readBytes(listed.front().path), slotBytes(BackupsKeptPerSlot + 5));
+
+    // Cut files, as a game writing in pieces leaves: no slot goes for them,
+    // and an older one goes for a newer one.
+    const std::vector<SlotBackup> slots = listed;
+    writeBytes(slotFile, slotBytes(7).substr(0, 10));
+    const fs::path firstCut = backups.keep(slotFile, BackupSource::GameWrite);
+    writeBytes(slotFile, slotBytes(7).substr(0, 20));
+    const fs::path secondCut = backups.keep(slotFile, BackupSource::GameWrite);
+    listed = backups.list(slotFile);
+    ASSERT_EQ(listed.size(), BackupsKeptPerSlot + 1);
+    EXPECT_EQ(listed.front().path, secondCut);
+    EXPECT_FALSE(fs::exists(firstCut));
+    for (const SlotBackup& slot : slots)
+    {
+        EXPECT_TRUE(fs::exists(slot.path)) << slot.path;
+    }
+    // The next slot takes the cut file's place.
+    writeBytes(slotFile, slotBytes(99));
+    backups.keep(slotFile, BackupSource::GameWrite);
+    listed = backups.list(slotFile);
+    ASSERT_EQ(listed.size(), BackupsKeptPerSlot);
+    EXPECT_FALSE(fs::exists(secondCut));
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(fs::exists(fs::path(saved.string() + ".source")));
+}
+
 TEST_F(SlotBackupsTest, OneNameInTwoFoldersIsTwoSlots)
 {
     const fs::path other = folder / "other" / "gameInProgress.save";
