@@ -461,7 +461,8 @@ TEST_F(SlotBackupsTest, ALinkedSlotFolderIsFollowedEverywhere)
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(readBytes(listed.front().path), "second");
     EXPECT_EQ(readBytes(listed.back().path), "first");
-    EXPECT_EQ(folderEntries(elsewhere).size(), 3u) << "two backups and the record";
+    EXPECT_EQ(folderEntries(elsewhere).size(), 5u)
+        << "two backups, what made each, and the slot's record";
 
     fs::remove_all(elsewhere);
     for (const auto& use :
