@@ -33,6 +33,25 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     }
 }
 
+std::vector<std::string> slotToolWords(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words = {SLOT_TOOL_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
+
+std::vector<char*> argumentPointers(std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(words.size() + 1);
+    for (std::string& word : words)
+    {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 const std::filesystem::path& scratchDataHome()
 {
     static const TempFolder dataHome;
@@ -77,15 +96,8 @@ ProgramRun runWithin(unsigned seconds, const std::vector<std::string>& arguments
     const std::filesystem::path outPath = streams / "out";
     const std::filesystem::path errPath = streams / "err";
 
-    std::vector<std::string> words = {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words)
-    {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> words = slotToolWords(arguments);
+    const std::vector<char*> argv = argumentPointers(words);
 
     const pid_t child = ::fork();
     if (child < 0)

@@ -9,6 +9,11 @@
 std::string fileBytes(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
+// velmorra-slot's path followed by `arguments`, and the null-ended pointer
+// array over those words that execv takes (valid while `words` lives).
+std::vector<std::string> slotToolWords(const std::vector<std::string>& arguments);
+std::vector<char*> argumentPointers(std::vector<std::string>& words);
+
 // How a run of velmorra-slot ended and what it wrote.
 // The XDG_DATA_HOME the runs get by default.
 const std::filesystem::path& scratchDataHome();

@@ -30,15 +30,8 @@ pid_t startSlotTool(const std::vector<std::string>& arguments, const std::filesy
                     const std::function<void()>& prepare)
 {
     const std::string dataHome = scratchDataHome().string();
-    std::vector<std::string> words = {SLOT_TOOL_PROGRAM};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words)
-    {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> words = slotToolWords(arguments);
+    const std::vector<char*> argv = argumentPointers(words);
     const pid_t child = ::fork();
     if (child == 0)
     {
