@@ -3,6 +3,7 @@
 // that offers to reload it.
 #include "frame/myFrame.h"
 
+#include "frame/slotWatcher.h"
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -20,7 +21,7 @@ bool MyFrame::changedSinceKnown(const std::string& path)
     }
     try
     {
-        return openSlot.file().changedOnDisk();
+        return openSlot.file().lookOnDisk().state == DiskState::Changed;
     }
     catch (const std::exception&)
     {
@@ -53,47 +54,51 @@ bool MyFrame::confirmReplacingChangedFile(const std::string& path)
 void MyFrame::onActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (!event.GetActive() || !openSlot.file().known())
+    if (event.GetActive())
     {
-        return;
+        watcher->windowActivated();
     }
-    // While the folder is watched, a file whose place, size and time are
-    // those last read has not changed since (the watch would have said so):
-    // it is not opened again each time the window comes back.
-    if (watchedFolderId.exists && lastLook.sameMetadata(lookUpFile(openSlot.file().path())))
+}
+
+void MyFrame::showReloadBar(const std::filesystem::path& path)
+{
+    // The bar said a deleted slot without its buttons.
+    if (!changedFileBar()->HasButtonId(ReloadChangedFileId))
     {
-        return;
+        changedFileBar()->AddButton(ReloadChangedFileId, _("Reload"));
     }
-    FileIdentity now;
-    bool changed = false;
-    try
+    if (!changedFileBar()->HasButtonId(CompareChangedFileId))
     {
-        now = identifyFile(openSlot.file().path());
-        lastLook = now;
-        changed = openSlot.file().differsFrom(now);
+        changedFileBar()->AddButton(CompareChangedFileId, _("&Compare"));
     }
-    catch (const std::exception&)
+    changedFileBar()->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
+                                                     "the editor loaded or saved it."),
+                                                   toWide(path.filename().string())),
+                                  wxICON_INFORMATION);
+}
+
+void MyFrame::showGoneBar(const std::filesystem::path& path)
+{
+    for (const int button : {ReloadChangedFileId, CompareChangedFileId})
     {
-        return;
-    }
-    if (!changed)
-    {
-        if (changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
+        if (changedFileBar()->HasButtonId(button))
         {
-            changedFileBarWindow->Dismiss();
+            changedFileBar()->RemoveButton(button);
         }
-        return;
     }
-    // Offered once per change: a bar the user closed stays closed until the
-    // file changes again.
-    if (now.sameContent(offeredReload))
+    changedFileBar()->ShowMessage(
+        wxString::Format(_("'%s' was deleted or renamed by another program. Nothing "
+                           "was written; saving writes the slot there again."),
+                         toWide(path.filename().string())),
+        wxICON_WARNING);
+}
+
+void MyFrame::dismissChangedFileBar()
+{
+    if (changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
     {
-        return;
+        changedFileBarWindow->Dismiss();
     }
-    offeredReload = now;
-    showReloadBar(openSlot.file().path());
-    tellOutcome(wxString::Format(_("%s was changed by another program; Reload shows its version"),
-                                 toWide(openSlot.file().path().filename().string())));
 }
 
 void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))

@@ -4,6 +4,7 @@
 #include "fields/slotVersions.h"
 #include "frame/compareWindow.h"
 #include "frame/restoreBackupDialog.h"
+#include "frame/slotWatcher.h"
 #include "frame/statusLine.h"
 
 #include "prefPath/wxPrefPathFinder.h"
@@ -272,12 +273,8 @@ void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
     {
         openSlot.cameFrom(path);
     }
-    offeredReload = FileIdentity();
-    watchOpenSlot();
-    if (changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
-    {
-        changedFileBarWindow->Dismiss();
-    }
+    watcher->watch();
+    dismissChangedFileBar();
     refreshCompareWindow();
 }
 

@@ -1,5 +1,6 @@
 #include "frame/myFrame.h"
 
+#include "frame/slotWatcher.h"
 #include "frame/statusLine.h"
 
 #include "app/appStartData.h"
@@ -8,7 +9,6 @@
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
-#include <wx/fswatcher.h>
 #include <wx/infobar.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -95,14 +95,13 @@ MyFrame::MyFrame(AppStartData& startData)
                         });
         }
     }
-    slotSettle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { checkWatchedSlot(); });
-    folderReturn.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { lookForSlotFolder(); });
-    outsideStill.Bind(wxEVT_TIMER,
-                      [this](wxTimerEvent&)
-                      {
-                          outsideStillElapsed = true;
-                          checkWatchedSlot();
-                      });
+    SlotWatchView watchView;
+    watchView.offerReload = [this](const std::filesystem::path& path) { showReloadBar(path); };
+    watchView.sayGone = [this](const std::filesystem::path& path) { showGoneBar(path); };
+    watchView.clear = [this] { dismissChangedFileBar(); };
+    watchView.tellOutcome = [this](const wxString& words) { tellOutcome(words); };
+    watchView.versionKept = [this] { refreshCompareWindow(); };
+    watcher = std::make_unique<SlotWatcher>(openSlot, commandLog(), std::move(watchView));
     Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();

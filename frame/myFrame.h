@@ -10,8 +10,6 @@
 #include "support/textsBlocks.h"
 
 #include <wx/frame.h>
-// wxFileSystemWatcher is a macro naming the platform's class: no forward declaration.
-#include <wx/fswatcher.h>
 #include <wx/string.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
@@ -23,6 +21,7 @@
 
 class AppStartData;
 class CompareWindow;
+class SlotWatcher;
 class StatusLine;
 
 // The save dialog's name with ".save" added when it has no extension at all
@@ -148,22 +147,8 @@ public:
     // One dropped file is opened; several are refused with one log line.
     bool openDroppedFiles(const wxArrayString& files);
 
-    // Checks the open slot on disk after its folder reported events for it:
-    // a version another program wrote is kept among the slot's backups, named
-    // in one log line and offered for reloading; a slot deleted or renamed
-    // away is said once in the bar. The editor's own saves leave the file as
-    // the editor remembers it, and are not reported.
-    void checkWatchedSlot();
-    // How many times checkWatchedSlot ran (tests wait for it).
-    unsigned watchedSlotChecks = 0;
-    // How long the folder's events for the slot must have stopped before the check.
-    static constexpr int SlotSettleMs = 200;
-    // How often a slot folder that was removed or renamed away is looked for.
-    static constexpr int FolderReturnMs = 500;
-    // How long a file in the slot's place that does not read as a slot must
-    // stay unchanged before it is kept: a game writing the slot in pieces
-    // writes again well within this.
-    static constexpr int NotASlotStillMs = 2000;
+    // Watches the open slot's folder for writes by another program.
+    SlotWatcher& slotWatcher() { return *watcher; }
 
     // "Compare…" and the bar's "Compare": the compare window, made on first
     // use, showing the fields as shown against the file on disk.
@@ -255,38 +240,15 @@ private:
     void onClose(wxCloseEvent& event);
     void onFieldText(wxCommandEvent& event);
 
-    // Watches the folder of the open file (a rename over the slot replaces
-    // the file itself); called whenever the open file is loaded or saved.
-    void watchOpenSlot();
-    // Watches the open slot's folder unless that very folder is watched
-    // already; a folder removed or renamed away and made again is watched
-    // anew, and a missing one is looked for until it is back.
-    void armSlotWatch();
-    void lookForSlotFolder();
-    void onSlotFolderEvent(wxFileSystemWatcherEvent& event);
-    // The bar with its "Reload" button, about the slot at `path`.
+    // The changed-file bar: with its "Reload" and "Compare" buttons, about
+    // the slot at `path`; without them, about that slot deleted or renamed
+    // away; and put away when it shows.
     void showReloadBar(const std::filesystem::path& path);
+    void showGoneBar(const std::filesystem::path& path);
+    void dismissChangedFileBar();
     wxInfoBar* changedFileBarWindow = nullptr;
-    std::unique_ptr<wxFileSystemWatcher> slotWatcher;
-    std::filesystem::path watchedFolder;
-    // The device and inode of the watched folder (exists false when none).
-    FileIdentity watchedFolderId;
-    // The open file as the frame last read it (a check, an activation).
-    FileIdentity lastLook;
-    wxTimer slotSettle;
-    wxTimer folderReturn;
-    // A file in the slot's place that does not read as a slot, waiting to
-    // stay unchanged for NotASlotStillMs; outsideStillElapsed when it has.
-    FileIdentity unsettledOutside;
-    wxTimer outsideStill;
-    bool outsideStillElapsed = false;
-    // The version of another program last kept, so that it is kept and said once.
-    FileIdentity lastOutsideVersion;
-    bool slotGoneReported = false;
+    std::unique_ptr<SlotWatcher> watcher;
 
-    // The changed content last offered for reloading, so that a closed bar
-    // stays closed until the file changes again.
-    FileIdentity offeredReload;
     // Where commands report: the log window and the error log file.
     CommandLog commandLog() const;
 

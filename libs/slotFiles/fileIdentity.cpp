@@ -167,28 +167,40 @@ bool KnownSlotFile::isFile(const std::filesystem::path& file) const
     return !error && absolute.lexically_normal() == filePath.lexically_normal();
 }
 
-bool KnownSlotFile::changedOnDisk()
+DiskState diskStateOf(const FileIdentity& known, const FileIdentity& now)
+{
+    if (!now.exists)
+    {
+        return DiskState::Gone;
+    }
+    return now.sameContent(known) ? DiskState::Unchanged : DiskState::Changed;
+}
+
+DiskState KnownSlotFile::judge(const FileIdentity& now)
 {
     if (!known())
     {
-        return false;
+        return DiskState::Unchanged;
+    }
+    const DiskState state = diskStateOf(fileIdentity, now);
+    if (state == DiskState::Unchanged)
+    {
+        fileIdentity = now;
+    }
+    return state;
+}
+
+DiskLook KnownSlotFile::lookOnDisk()
+{
+    if (!known())
+    {
+        return {DiskState::Unchanged, FileIdentity()};
     }
     // The bytes are read every time: matching metadata proves nothing, since
     // a program can rewrite a file in place and put its time back, or do it
     // within one tick of a coarse file system clock.
-    return differsFrom(identifyFile(filePath));
-}
-
-bool KnownSlotFile::differsFrom(const FileIdentity& now)
-{
-    if (!known() || !now.exists)
-    {
-        return false;
-    }
-    if (!now.sameContent(fileIdentity))
-    {
-        return true;
-    }
-    fileIdentity = now;
-    return false;
+    DiskLook look;
+    look.identity = identifyFile(filePath);
+    look.state = judge(look.identity);
+    return look;
 }

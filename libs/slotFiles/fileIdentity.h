@@ -45,6 +45,32 @@ std::uint64_t checksumOf(const std::string& bytes);
 // shrunk meanwhile.
 FileIdentity identityOf(const struct stat& status, const std::string& bytes);
 
+// Where a file the editor read or wrote stands on disk now, against the
+// bytes it read or wrote there.
+enum class DiskState
+{
+    // The same bytes, wherever they lie now and whatever their time.
+    Unchanged,
+    // Other bytes: another program wrote the file.
+    Changed,
+    // Nothing there: the file was deleted or renamed away.
+    Gone,
+};
+
+// The one decision about such a file: `known` is the identity of the bytes
+// the editor read or wrote there (exists false when it could not tell them),
+// `now` that of the file as it was just read. The content decides, never the
+// metadata alone. Looks at nothing on disk.
+DiskState diskStateOf(const FileIdentity& known, const FileIdentity& now);
+
+// One look at a file the editor holds: what was found, and what it was.
+struct DiskLook
+{
+    DiskState state = DiskState::Gone;
+    // The file as it was read for this look (exists false when gone).
+    FileIdentity identity;
+};
+
 // A file the editor read or wrote, and the slot it held then.
 class KnownSlotFile
 {
@@ -68,15 +94,18 @@ public:
 
     // Whether `file` names the remembered file.
     bool isFile(const std::filesystem::path& file) const;
+    // Where the remembered file stands, as `now`, the identity the caller
+    // has just read of it, shows: one read serves both the caller and the
+    // decision. When only the metadata moved (identical bytes rewritten), the
+    // remembered identity is refreshed. Unchanged when no file is known.
+    DiskState judge(const FileIdentity& now);
+    // One read of the remembered file (identifyFile), judged. Throws like
+    // identifyFile; with no file known, finds it unchanged without a look.
+    DiskLook lookOnDisk();
     // Whether the remembered file now holds other bytes than the editor read
-    // or wrote; the checksum of its bytes decides, whatever its metadata. A
-    // file now missing has nothing to lose and nothing to reload: it counts
-    // as unchanged. When only the metadata moved (identical bytes rewritten),
-    // the remembered identity is refreshed. Throws like identifyFile.
-    bool changedOnDisk();
-    // The same for `now`, the remembered file's identity as the caller has
-    // just read it, so that one read serves both the caller and this check.
-    bool differsFrom(const FileIdentity& now);
+    // or wrote. A file now missing has nothing to lose and nothing to reload:
+    // it counts as unchanged. Throws like identifyFile.
+    bool changedOnDisk() { return lookOnDisk().state == DiskState::Changed; }
 
 private:
     std::filesystem::path filePath;

@@ -1,6 +1,7 @@
 #include "frameFixture.h"
 
 #include "fileBytes.h"
+#include "frame/slotWatcher.h"
 #include "gameSave/gameSaving.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
@@ -47,8 +48,8 @@ protected:
     // Waits until the frame has checked the slot after the events of a write.
     bool waitForCheck()
     {
-        const unsigned before = frame->watchedSlotChecks;
-        return waitFor([&] { return frame->watchedSlotChecks > before; });
+        const unsigned before = frame->slotWatcher().checks();
+        return waitFor([&] { return frame->slotWatcher().checks() > before; });
     }
 
     // Another process writes `bytes` to the slot: in place (cp), or the way
@@ -152,7 +153,7 @@ TEST_F(WatchTest, ADeletedSlotIsSaidOnceAndNothingIsWritten)
     EXPECT_FALSE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
     frame->changedFileBar()->Dismiss();
     // Another look at the missing slot says nothing more.
-    frame->checkWatchedSlot();
+    frame->slotWatcher().check();
     EXPECT_FALSE(frame->changedFileBar()->IsShown());
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(backups().size(), kept);
@@ -168,7 +169,7 @@ TEST_F(WatchTest, AnIdleEditorNeverOpensTheSlot)
     const FileDescriptor opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_TRUE(opens.valid());
     ASSERT_GE(::inotify_add_watch(opens.get(), slot.c_str(), IN_OPEN), 0);
-    const unsigned checks = frame->watchedSlotChecks;
+    const unsigned checks = frame->slotWatcher().checks();
     // Nothing changes for five seconds: the absence of opens over a window.
     runLoopFor(std::chrono::seconds(5));
     std::size_t opened = 0;
@@ -183,7 +184,7 @@ TEST_F(WatchTest, AnIdleEditorNeverOpensTheSlot)
         }
     }
     EXPECT_EQ(opened, 0u);
-    EXPECT_EQ(frame->watchedSlotChecks, checks);
+    EXPECT_EQ(frame->slotWatcher().checks(), checks);
     // Still watching: the next write is noticed.
     otherProcessWrites(newGame + "again", true);
     EXPECT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 2; }))
@@ -195,7 +196,7 @@ TEST_F(WatchTest, AHugeFileInTheSlotsPlaceIsReadOnlyAsFarAsASlotGoes)
     // The slot followed by a sparse gigabyte.
     ASSERT_EQ(::truncate(slot.c_str(), 1LL << 30), 0);
     const std::uint64_t before = bytesReadByThisProcess();
-    frame->checkWatchedSlot();
+    frame->slotWatcher().check();
     // The window's own activation looks at the file too.
     wxActivateEvent activation(wxEVT_ACTIVATE, true);
     frame->ProcessWindowEvent(activation);
@@ -262,6 +263,39 @@ TEST_F(WatchTest, ASlotPutBackAsItWasClearsTheBar)
     EXPECT_EQ(backups().size(), kept);
     EXPECT_EQ(countOf(logSince(mark), "by another program"), 0u) << logSince(mark);
 }
+TEST_F(WatchTest, TheWindowComingBackLeavesTheBarAboutAMissingSlot)
+{
+    // The slot alone removed (its folder still watched), or its whole folder
+    // renamed away (nothing left to watch).
+    const fs::path folder = slot.parent_path();
+    const std::string bytes = readBytes(slot);
+    for (const bool folderGone : {false, true})
+    {
+        SCOPED_TRACE(folderGone ? "folder renamed away" : "slot removed");
+        if (folderGone)
+        {
+            fs::rename(folder, folder.string() + ".old");
+        }
+        else
+        {
+            fs::remove(slot);
+        }
+        ASSERT_TRUE(waitFor([&] { return barSaysGone(); }));
+        wxActivateEvent activation(wxEVT_ACTIVATE, true);
+        frame->ProcessWindowEvent(activation);
+        EXPECT_TRUE(barSaysGone());
+        if (folderGone)
+        {
+            fs::rename(folder.string() + ".old", folder);
+        }
+        else
+        {
+            writeBytes(slot, bytes);
+        }
+        ASSERT_TRUE(waitFor([&] { return !frame->changedFileBar()->IsShown(); }));
+    }
+}
+
 TEST_F(WatchTest, AGameWriteIsKeptOnlyOnceItReadsAsASlot)
 {
     // The game empties the slot, then writes it in pieces of this size: the
@@ -305,7 +339,7 @@ TEST_F(WatchTest, AFileThatNeverReadsAsASlotIsKeptOnceWhenItStaysSo)
     EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
     EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
     // Looked at again, unchanged: neither kept nor said again.
-    frame->checkWatchedSlot();
+    frame->slotWatcher().check();
     EXPECT_EQ(backups().size(), before + 1);
     EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
 }

@@ -3,6 +3,7 @@
 #include "testSupport.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,76 @@ TEST(FileIdentity, TellsContentFromMetadata)
 
     EXPECT_FALSE(identifyFile(folder / "missing.save").exists);
     EXPECT_FALSE(identifyFile(file / "below").exists);
+}
+
+TEST(DiskState, TheContentDecidesAndAMissingFileIsGone)
+{
+    FileIdentity loaded;
+    loaded.exists = true;
+    loaded.device = 1;
+    loaded.inode = 10;
+    loaded.size = 6;
+    loaded.modifiedNanoseconds = 1000;
+    loaded.checksum = checksumOf("loaded");
+    const auto with = [&](const std::function<void(FileIdentity&)>& change)
+    {
+        FileIdentity changed = loaded;
+        change(changed);
+        return changed;
+    };
+    struct Case
+    {
+        const char* what;
+        FileIdentity known;
+        FileIdentity now;
+        DiskState expected;
+    };
+    const FileIdentity missing;
+    const Case cases[] = {
+        {"as read", loaded, loaded, DiskState::Unchanged},
+        {"the same bytes renamed over it later", loaded,
+         with([](FileIdentity& id) { id.inode = 11, id.modifiedNanoseconds = 9000; }),
+         DiskState::Unchanged},
+        {"other bytes behind the same metadata", loaded,
+         with([](FileIdentity& id) { id.checksum = checksumOf("LOADED"); }), DiskState::Changed},
+        {"grown", loaded,
+         with([](FileIdentity& id) { id.size = 7, id.checksum = checksumOf("loaded!"); }),
+         DiskState::Changed},
+        {"emptied", loaded,
+         with([](FileIdentity& id) { id.size = 0, id.checksum = checksumOf(""); }),
+         DiskState::Changed},
+        {"deleted", loaded, missing, DiskState::Gone},
+        {"there now, unknown when remembered", missing, loaded, DiskState::Changed},
+        {"never there", missing, missing, DiskState::Gone},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(diskStateOf(c.known, c.now), c.expected) << c.what;
+    }
+}
+
+TEST(KnownSlotFile, OneLookTellsTheStateWithWhatItRead)
+{
+    TempFolder folder;
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, "loaded");
+    KnownSlotFile known;
+    EXPECT_EQ(known.lookOnDisk().state, DiskState::Unchanged) << "no file known";
+    known.remember(file, "slot bytes");
+    DiskLook look = known.lookOnDisk();
+    EXPECT_EQ(look.state, DiskState::Unchanged);
+    EXPECT_TRUE(look.identity.sameContent(known.identity()));
+
+    writeBytes(file, "the game saved newer progress");
+    look = known.lookOnDisk();
+    EXPECT_EQ(look.state, DiskState::Changed);
+    EXPECT_TRUE(look.identity.sameContent(identifyFile(file)));
+    EXPECT_FALSE(known.identity().sameContent(look.identity)) << "a change is not remembered";
+
+    fs::remove(file);
+    look = known.lookOnDisk();
+    EXPECT_EQ(look.state, DiskState::Gone);
+    EXPECT_FALSE(look.identity.exists);
 }
 
 TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)

@@ -1,8 +1,8 @@
 // Watching the open slot: another program (the game) that writes it has its
 // version kept among the slot's backups and offered for reloading.
-#include "frame/myFrame.h"
+#include "frame/slotWatcher.h"
 
-#include "saves/commandLog.h"
+#include "frame/openSlot.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
@@ -11,16 +11,14 @@
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/fswatcher.h>
-#include <wx/infobar.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -42,41 +40,63 @@ bool sameFolder(const struct stat& status, const FileIdentity& watched)
     return watched.exists && static_cast<std::uint64_t>(status.st_dev) == watched.device &&
            static_cast<std::uint64_t>(status.st_ino) == watched.inode;
 }
+
+wxString nameOf(const std::filesystem::path& path)
+{
+    return toWide(path.filename().string());
+}
 } // namespace
 
-void MyFrame::watchOpenSlot()
+SlotWatcher::SlotWatcher(OpenSlot& slot, CommandLog log, SlotWatchView view)
+    : slot(slot), log(log), view(std::move(view))
 {
-    slotGoneReported = false;
+    settle.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { check(); });
+    folderReturn.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { lookForFolder(); });
+    outsideStill.Bind(wxEVT_TIMER,
+                      [this](wxTimerEvent&)
+                      {
+                          stillElapsed = true;
+                          check();
+                      });
+}
+
+// Out of line: the platform's watcher type is complete here.
+SlotWatcher::~SlotWatcher() = default;
+
+void SlotWatcher::watch()
+{
+    goneReported = false;
     lastOutsideVersion = FileIdentity();
-    lastLook = openSlot.file().identity();
+    offeredReload = FileIdentity();
+    lastLook = slot.file().identity();
     unsettledOutside = FileIdentity();
     outsideStill.Stop();
-    if (!openSlot.file().known())
+    if (!slot.file().known())
     {
         return;
     }
-    armSlotWatch();
+    arm();
 }
 
-void MyFrame::armSlotWatch()
+void SlotWatcher::arm()
 {
     // The folder is watched rather than the file: a game that writes a new
     // file and renames it over the slot replaces the inode a watch on the
     // file would follow.
-    const std::filesystem::path folder = folderOfSlot(openSlot.file().path());
+    const std::filesystem::path folder = folderOfSlot(slot.file().path());
     struct stat status
     {
     };
     const bool present = ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     // A watch follows its folder's inode: a folder renamed away takes it
     // along, and a folder made again in its place is another inode.
-    if (slotWatcher && folder == watchedFolder && present && sameFolder(status, watchedFolderId))
+    if (folderWatch && folder == watchedFolder && present && sameFolder(status, watchedFolderId))
     {
         return;
     }
-    if (!slotWatcher)
+    if (!folderWatch)
     {
-        // inotify's descriptor joins the active event loop; the frame is made
+        // inotify's descriptor joins the active event loop; the window is made
         // before the main loop runs, so a loop stands in while it is added
         // (the toolkit's loops share one main context, which keeps it).
         std::unique_ptr<wxEventLoopBase> standIn;
@@ -86,11 +106,11 @@ void MyFrame::armSlotWatch()
             standIn.reset(wxTheApp->GetTraits()->CreateEventLoop());
             activation = std::make_unique<wxEventLoopActivator>(standIn.get());
         }
-        slotWatcher = std::make_unique<wxFileSystemWatcher>();
-        slotWatcher->SetOwner(this);
-        Bind(wxEVT_FSWATCHER, &MyFrame::onSlotFolderEvent, this);
+        folderWatch = std::make_unique<wxFileSystemWatcher>();
+        folderWatch->SetOwner(this);
+        Bind(wxEVT_FSWATCHER, &SlotWatcher::onFolderEvent, this);
     }
-    slotWatcher->RemoveAll();
+    folderWatch->RemoveAll();
     watchedFolder = folder;
     watchedFolderId = FileIdentity();
     if (!present)
@@ -101,9 +121,9 @@ void MyFrame::armSlotWatch()
         return;
     }
     folderReturn.Stop();
-    if (!slotWatcher->Add(wxFileName::DirName(toWide(folder.string())), SlotChangeEvents))
+    if (!folderWatch->Add(wxFileName::DirName(toWide(folder.string())), SlotChangeEvents))
     {
-        *logWindow << toWide("The folder '" + folder.string() +
+        log.window << toWide("The folder '" + folder.string() +
                              "' cannot be watched: a write by another program is noticed only "
                              "when the window is activated or a save is attempted.\n");
         watchedFolder.clear();
@@ -114,28 +134,28 @@ void MyFrame::armSlotWatch()
     watchedFolderId.inode = static_cast<std::uint64_t>(status.st_ino);
 }
 
-void MyFrame::lookForSlotFolder()
+void SlotWatcher::lookForFolder()
 {
-    if (!openSlot.file().known())
+    if (!slot.file().known())
     {
         return;
     }
     struct stat status
     {
     };
-    const std::filesystem::path folder = folderOfSlot(openSlot.file().path());
+    const std::filesystem::path folder = folderOfSlot(slot.file().path());
     if (::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
     {
         // Back: watched again, and whatever it holds now is looked at.
-        checkWatchedSlot();
+        check();
         return;
     }
     folderReturn.StartOnce(FolderReturnMs);
 }
 
-void MyFrame::onSlotFolderEvent(wxFileSystemWatcherEvent& event)
+void SlotWatcher::onFolderEvent(wxFileSystemWatcherEvent& event)
 {
-    if (!openSlot.file().known())
+    if (!slot.file().known())
     {
         return;
     }
@@ -145,7 +165,7 @@ void MyFrame::onSlotFolderEvent(wxFileSystemWatcherEvent& event)
         (event.GetChangeType() & (wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR)) != 0 ||
         (event.GetPath().GetFullName().empty() &&
          std::filesystem::path(toNarrow(event.GetPath().GetPath())) == watchedFolder);
-    const wxString name = toWide(openSlot.file().path().filename().string());
+    const wxString name = nameOf(slot.file().path());
     if (!aboutTheFolder && event.GetPath().GetFullName() != name &&
         event.GetNewPath().GetFullName() != name)
     {
@@ -154,25 +174,25 @@ void MyFrame::onSlotFolderEvent(wxFileSystemWatcherEvent& event)
     // One write arrives as several events (opened, modified, closed); the
     // check waits until they have stopped, so a file still being written is
     // not kept half-way.
-    slotSettle.StartOnce(SlotSettleMs);
+    settle.StartOnce(SlotSettleMs);
 }
 
-void MyFrame::checkWatchedSlot()
+void SlotWatcher::check()
 {
-    ++watchedSlotChecks;
-    if (!openSlot.file().known())
+    ++checkCount;
+    if (!slot.file().known())
     {
         return;
     }
-    armSlotWatch();
-    const std::filesystem::path path = openSlot.file().path();
+    arm();
+    const std::filesystem::path path = slot.file().path();
     // One read, bounded as every read of a slot is, tells both what the file
     // holds and whether it is a slot.
     FileIdentity now;
     // Why the file does not read as a slot; empty when it does.
     std::string notASlot;
-    const bool stillSince = outsideStillElapsed;
-    outsideStillElapsed = false;
+    const bool stillSince = stillElapsed;
+    stillElapsed = false;
     try
     {
         now = readSlotFile(path).identity;
@@ -186,51 +206,41 @@ void MyFrame::checkWatchedSlot()
         }
         else if (error.kind() != SlotReadError::Kind::Missing)
         {
-            reportFailure(commandLog(), "Error: the changed slot cannot be read: ",
+            reportFailure(log, "Error: the changed slot cannot be read: ",
                           std::runtime_error("'" + path.string() + "' " + error.what()), "\n");
-            tellOutcome(wxString::Format(_("%s was changed by another program and cannot be read"),
-                                         toWide(path.filename().string())));
+            view.tellOutcome(wxString::Format(
+                _("%s was changed by another program and cannot be read"), nameOf(path)));
             return;
         }
     }
     lastLook = now;
-    if (!now.exists || notASlot.empty())
+    const DiskState state = slot.file().judge(now);
+    if (state == DiskState::Gone || notASlot.empty())
     {
         unsettledOutside = FileIdentity();
         outsideStill.Stop();
     }
-    if (!now.exists)
+    if (state == DiskState::Gone)
     {
-        if (!slotGoneReported)
+        if (!goneReported)
         {
-            slotGoneReported = true;
-            for (const int button : {ReloadChangedFileId, CompareChangedFileId})
-            {
-                if (changedFileBar()->HasButtonId(button))
-                {
-                    changedFileBar()->RemoveButton(button);
-                }
-            }
-            changedFileBar()->ShowMessage(
-                wxString::Format(_("'%s' was deleted or renamed by another program. Nothing "
-                                   "was written; saving writes the slot there again."),
-                                 toWide(path.filename().string())),
-                wxICON_WARNING);
-            tellOutcome(wxString::Format(_("%s was deleted or renamed by another program"),
-                                         toWide(path.filename().string())));
+            goneReported = true;
+            view.sayGone(path);
+            view.tellOutcome(
+                wxString::Format(_("%s was deleted or renamed by another program"), nameOf(path)));
         }
         return;
     }
-    const bool wasGone = slotGoneReported;
-    slotGoneReported = false;
-    // The editor's own save leaves the file as the editor remembers it; the
-    // bytes decide, not the event.
-    if (!openSlot.file().differsFrom(now))
+    const bool wasGone = goneReported;
+    goneReported = false;
+    // The editor's own save leaves the file as the open slot remembers it;
+    // the bytes decide, not the event.
+    if (state == DiskState::Unchanged)
     {
         // Back as the editor knows it: the bar about its removal no longer holds.
-        if (wasGone && changedFileBarWindow != nullptr && changedFileBarWindow->IsShown())
+        if (wasGone)
         {
-            changedFileBarWindow->Dismiss();
+            view.clear();
         }
         return;
     }
@@ -238,7 +248,7 @@ void MyFrame::checkWatchedSlot()
     {
         if (wasGone)
         {
-            showReloadBar(path);
+            view.offerReload(path);
         }
         return;
     }
@@ -261,11 +271,19 @@ void MyFrame::checkWatchedSlot()
         unsettledOutside = FileIdentity();
     }
     lastOutsideVersion = now;
+    keepOutsideVersion(path, notASlot);
+    offeredReload = now;
+    view.offerReload(path);
+    view.versionKept();
+}
+
+void SlotWatcher::keepOutsideVersion(const std::filesystem::path& path, const std::string& notASlot)
+{
     try
     {
         const std::filesystem::path kept =
-            SlotBackups(backupsFolder()).keep(path, BackupSource::GameWrite);
-        *logWindow << toWide(
+            SlotBackups(slot.backupsFolder()).keep(path, BackupSource::GameWrite);
+        log.window << toWide(
             notASlot.empty()
                 ? "'" + path.string() +
                       "' was written by another program; its version is kept as '" + kept.string() +
@@ -273,36 +291,67 @@ void MyFrame::checkWatchedSlot()
                 : "'" + path.string() +
                       "' was written by another program and does not read as a slot (" + notASlot +
                       "); it has stayed so, and is kept once as '" + kept.string() + "'.\n");
-        tellOutcome(wxString::Format(_("The game wrote %s; its version is kept"),
-                                     toWide(path.filename().string())));
+        view.tellOutcome(
+            wxString::Format(_("The game wrote %s; its version is kept"), nameOf(path)));
     }
     catch (const std::exception& error)
     {
-        reportFailure(commandLog(),
+        reportFailure(log,
                       "Error: '" + path.string() +
                           "' was written by another program, but its version cannot be kept: ",
                       error, "\n");
-        tellOutcome(wxString::Format(_("The game wrote %s; its version could not be kept"),
-                                     toWide(path.filename().string())));
+        view.tellOutcome(
+            wxString::Format(_("The game wrote %s; its version could not be kept"), nameOf(path)));
     }
-    offeredReload = now;
-    showReloadBar(path);
-    refreshCompareWindow();
 }
 
-void MyFrame::showReloadBar(const std::filesystem::path& path)
+void SlotWatcher::windowActivated()
 {
-    // The bar said a deleted slot without its buttons.
-    if (!changedFileBar()->HasButtonId(ReloadChangedFileId))
+    if (!slot.file().known())
     {
-        changedFileBar()->AddButton(ReloadChangedFileId, _("Reload"));
+        return;
     }
-    if (!changedFileBar()->HasButtonId(CompareChangedFileId))
+    // While the folder is watched, a file whose place, size and time are
+    // those last read has not changed since (the watch would have said so):
+    // it is not opened again each time the window comes back.
+    if (watchedFolderId.exists && lastLook.sameMetadata(lookUpFile(slot.file().path())))
     {
-        changedFileBar()->AddButton(CompareChangedFileId, _("&Compare"));
+        return;
     }
-    changedFileBar()->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
-                                                     "the editor loaded or saved it."),
-                                                   toWide(path.filename().string())),
-                                  wxICON_INFORMATION);
+    DiskLook look;
+    try
+    {
+        look = slot.file().lookOnDisk();
+    }
+    catch (const std::exception&)
+    {
+        // Unreadable now: a save stops before replacing it, and says why.
+        return;
+    }
+    lastLook = look.identity;
+    if (look.state == DiskState::Unchanged)
+    {
+        view.clear();
+        return;
+    }
+    if (look.state == DiskState::Gone)
+    {
+        // Nothing to reload; but a bar that says the slot is gone still holds.
+        if (!goneReported)
+        {
+            view.clear();
+        }
+        return;
+    }
+    // Offered once per change: a bar the user closed stays closed until the
+    // file changes again.
+    if (look.identity.sameContent(offeredReload))
+    {
+        return;
+    }
+    offeredReload = look.identity;
+    view.offerReload(slot.file().path());
+    view.tellOutcome(
+        wxString::Format(_("%s was changed by another program; Reload shows its version"),
+                         nameOf(slot.file().path())));
 }
