@@ -144,7 +144,7 @@ void openCompareWindow(benchmark::State& state)
     {
         editor.frame->openCompareWindow();
         state.PauseTiming();
-        CompareWindow* window = editor.frame->compareWindow;
+        CompareWindow* window = editor.frame->openedCompareWindow();
         complete = complete && window != nullptr && window->leftChoice->GetCount() == entries &&
                    window->rows->GetItemCount() > 0;
         if (window != nullptr)

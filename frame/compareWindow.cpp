@@ -1,16 +1,8 @@
 #include "frame/compareWindow.h"
 
-#include "fields/fieldVerdict.h"
-#include "fields/gameObjectRows.h"
-#include "fields/headerRows.h"
-#include "fields/numberRules.h"
-#include "frame/myFrame.h"
+#include "frame/openSlot.h"
 #include "frame/restoreBackupDialog.h"
 #include "frame/statusLine.h"
-#include "pages/pageRows.h"
-#include "saves/commandLog.h"
-#include "slotFiles/slotBackups.h"
-#include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
 #include <wx/button.h>
@@ -21,119 +13,12 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
-#include <algorithm>
 #include <exception>
-#include <stdexcept>
+#include <utility>
 
 namespace
 {
-template <class Page> std::vector<std::string> pageLabels(const Page& page)
-{
-    std::vector<std::string> labels;
-    for (const wxStaticText* label : page.staticTexts)
-    {
-        labels.push_back(label != nullptr ? toNarrow(label->GetLabel()) : std::string());
-    }
-    return labels;
-}
-
-} // namespace
-
-FieldLabels labelsOf(const MyFrame& frame)
-{
-    return {pageLabels(frame.headerPage), pageLabels(frame.gameObjectsPage),
-            pageLabels(frame.bagBonusesPage)};
-}
-
-SlotVersion fieldsAsShown(const MyFrame& frame)
-{
-    SlotVersion version{frame.slotData.slot, {}};
-    GameSlotData& record = version.record;
-    const auto unreadable = [&version](SlotPage page, std::size_t row, const wxTextCtrl& field) {
-        version.unreadable.push_back({page, row, toNarrow(field.GetValue())});
-    };
-    const auto fieldOf = [](const std::vector<wxTextCtrl*>& fields, std::size_t row)
-    { return row < fields.size() ? fields[row] : nullptr; };
-
-    for (const HeaderRowEntry& entry : HeaderRows)
-    {
-        const std::size_t row = indexOf(entry.row);
-        const wxTextCtrl* field = fieldOf(frame.headerPage.textCtrls, row);
-        if (field == nullptr)
-        {
-            continue;
-        }
-        if (frame.headerPage.verdictOf(row).state == FieldState::Error)
-        {
-            unreadable(SlotPage::Header, row, *field);
-            continue;
-        }
-        record.*entry.member = readField(*field).text;
-    }
-    for (const GameObjectRowEntry& entry : GameObjectRows)
-    {
-        const std::size_t row = indexOf(entry.row);
-        const wxTextCtrl* field = fieldOf(frame.gameObjectsPage.textCtrls, row);
-        if (field == nullptr)
-        {
-            continue;
-        }
-        try
-        {
-            const FieldText text = readField(*field);
-            if (text.empty)
-            {
-                throw std::invalid_argument("empty");
-            }
-            readRow(entry, text.text, record);
-        }
-        catch (const std::exception&)
-        {
-            unreadable(SlotPage::GameObjects, row, *field);
-        }
-    }
-    for (std::size_t row = 0; row < record.bagBonuses.size(); ++row)
-    {
-        const wxTextCtrl* field = fieldOf(frame.bagBonusesPage.textCtrls, row);
-        if (field == nullptr)
-        {
-            break;
-        }
-        try
-        {
-            const FieldText text = readField(*field);
-            if (text.empty)
-            {
-                throw std::invalid_argument("empty");
-            }
-            record.bagBonuses[row] = readUnsigned32(text.text);
-        }
-        catch (const std::exception&)
-        {
-            unreadable(SlotPage::BagBonuses, row, *field);
-        }
-    }
-    return version;
-}
-
-namespace
-{
-// The slot in `path`, through the one reader of slot files; its reason
-// comes with the file's name.
-GameSlotData recordOf(const std::filesystem::path& path)
-{
-    try
-    {
-        return readSlotFile(path).record;
-    }
-    catch (const SlotReadError& error)
-    {
-        throw std::runtime_error("'" + path.string() + "': " + error.what());
-    }
-}
-
 wxString shownValue(const std::string& value, bool present, bool unreadable)
 {
     if (!present)
@@ -142,12 +27,47 @@ wxString shownValue(const std::string& value, bool present, bool unreadable)
     }
     return unreadable ? wxString::Format(_("%s (does not read)"), toWide(value)) : toWide(value);
 }
+
+// The choice's words for a version. A backup's name says how many fields
+// differ from the fields as shown.
+wxString choiceLabel(VersionList& versions, const VersionEntry& entry)
+{
+    switch (entry.kind)
+    {
+    case VersionKind::Shown:
+        return _("The fields as shown now");
+    case VersionKind::Applied:
+        return _("The slot as last applied");
+    case VersionKind::Disk:
+        return wxString::Format(_("The file on disk (%s)"), toWide(entry.path.filename().string()));
+    case VersionKind::OtherFile:
+        return wxString::Format(_("Slot file %s"), toWide(entry.path.string()));
+    case VersionKind::Backup:
+        break;
+    }
+    const std::optional<std::size_t> differing = versions.differingFromShown(entry);
+    wxString differ = _("cannot be read");
+    if (differing)
+    {
+        const auto count = static_cast<unsigned>(*differing);
+        differ = wxString::Format(
+            wxPLURAL("%u field differs from now", "%u fields differ from now", count), count);
+    }
+    wxString label =
+        wxString::Format(_("Backup of %s (%s): %s"), toWide(localTimeText(entry.backup.when)),
+                         backupSourceLabel(entry.backup.source), differ);
+    if (!entry.backup.folderKnown)
+    {
+        label += _(" (of a slot of this name, folder unknown)");
+    }
+    return label;
+}
 } // namespace
 
-CompareWindow::CompareWindow(MyFrame& frame)
-    : wxDialog(&frame, wxID_ANY, _("Compare versions of the slot"), wxDefaultPosition,
+CompareWindow::CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor)
+    : wxDialog(parent, wxID_ANY, _("Compare versions of the slot"), wxDefaultPosition,
                wxSize(820, 560), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      frame(frame)
+      slot(slot), editor(std::move(editor)), versionList(slot.backupsFolder())
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* choices = new wxFlexGridSizer(2, wxSize(8, 4));
@@ -208,12 +128,7 @@ CompareWindow::CompareWindow(MyFrame& frame)
     useButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { useValue(); });
     restoreButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { restoreVersion(); });
     closeButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
-    Bind(wxEVT_CLOSE_WINDOW,
-         [this](wxCloseEvent&)
-         {
-             this->frame.compareWindow = nullptr;
-             Destroy();
-         });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     // Typing in the fields is no step: the window catches up when it comes back.
     Bind(wxEVT_ACTIVATE,
          [this](wxActivateEvent& event)
@@ -230,92 +145,39 @@ CompareWindow::CompareWindow(MyFrame& frame)
 
 void CompareWindow::compareShownWithDisk()
 {
-    left.entry = {Kind::Shown, {}, {}};
+    left.entry = {VersionKind::Shown, {}, {}};
     takeFrom->SetSelection(1);
-    right.entry = frame.openSlot.file().known()
-                      ? Entry{Kind::Disk, frame.openSlot.file().path(), {}}
-                      : Entry{Kind::Applied, {}, {}};
+    right.entry = slot.file().known() ? VersionEntry{VersionKind::Disk, slot.file().path(), {}}
+                                      : VersionEntry{VersionKind::Applied, {}, {}};
     refresh();
 }
 
 void CompareWindow::refresh()
 {
-    buildEntries();
+    versionList.update(slot.asShown(), slot.record(),
+                       slot.file().known() ? slot.file().path() : std::filesystem::path());
+    listVersions();
     compareChosen();
 }
 
-void CompareWindow::buildEntries()
+void CompareWindow::listVersions()
 {
-    entries.clear();
-    const SlotVersion now = fieldsAsShown(frame);
-    std::vector<wxString> labels;
-    entries.push_back({Kind::Shown, {}, "the fields as shown"});
-    labels.push_back(_("The fields as shown now"));
-    entries.push_back({Kind::Applied, {}, "the slot as last applied"});
-    labels.push_back(_("The slot as last applied"));
-    std::string backupsProblem;
-    if (frame.openSlot.file().known())
+    const std::string& backupsProblem = versionList.backupsProblem();
+    if (!backupsProblem.empty() && backupsProblem != backupsProblemSaid)
     {
-        const std::filesystem::path& path = frame.openSlot.file().path();
-        entries.push_back({Kind::Disk, path, "the file on disk '" + path.string() + "'"});
-        labels.push_back(
-            wxString::Format(_("The file on disk (%s)"), toWide(path.filename().string())));
-        std::vector<SlotBackup> backups;
-        try
-        {
-            backups = SlotBackups(frame.backupsFolder()).list(path);
-        }
-        catch (const std::exception& error)
-        {
-            backupsProblem = error.what();
-            if (backupsProblem != backupsProblemSaid)
-            {
-                reportFailure(CommandLog(*frame.logWindow, &frame.errorLog),
-                              "Error: the backups of '" + path.string() + "' cannot be listed: ",
-                              error, "\n");
-            }
-        }
-        backupsProblemSaid = backupsProblem;
-        for (const SlotBackup& backup : backups)
-        {
-            entries.push_back(
-                {Kind::Backup, backup.path, "the backup '" + backup.path.string() + "'"});
-            wxString differ;
-            try
-            {
-                const auto count = static_cast<unsigned>(
-                    differingFields(now, SlotVersion{recordOf(backup.path), {}}));
-                differ = wxString::Format(
-                    wxPLURAL("%u field differs from now", "%u fields differ from now", count),
-                    count);
-            }
-            catch (const std::exception&)
-            {
-                differ = _("cannot be read");
-            }
-            wxString label =
-                wxString::Format(_("Backup of %s (%s): %s"), toWide(localTimeText(backup.when)),
-                                 backupSourceLabel(backup.source), differ);
-            if (!backup.folderKnown)
-            {
-                label += _(" (of a slot of this name, folder unknown)");
-            }
-            labels.push_back(label);
-        }
+        reportFailure(editor.log,
+                      "Error: the backups of '" + slot.file().path().string() +
+                          "' cannot be listed: ",
+                      std::runtime_error(backupsProblem), "\n");
     }
-    for (const std::filesystem::path& other : otherFiles)
-    {
-        entries.push_back({Kind::OtherFile, other, "the file '" + other.string() + "'"});
-        labels.push_back(wxString::Format(_("Slot file %s"), toWide(other.string())));
-    }
-    entries.push_back({Kind::PickFile, {}, {}});
-    labels.push_back(_("Another slot file…"));
+    backupsProblemSaid = backupsProblem;
 
     wxArrayString items;
-    for (const wxString& label : labels)
+    for (const VersionEntry& entry : versionList.entries())
     {
-        items.Add(label);
+        items.Add(choiceLabel(versionList, entry));
     }
+    items.Add(_("Another slot file…"));
     for (Side* side : {&left, &right})
     {
         side->choice->Set(items);
@@ -327,11 +189,12 @@ void CompareWindow::buildEntries()
             : wxString::Format(_("The backups cannot be listed: %s"), toWide(backupsProblem)));
 }
 
-void CompareWindow::selectEntry(Side& side, const Entry& entry)
+void CompareWindow::selectEntry(Side& side, const VersionEntry& entry)
 {
+    const std::vector<VersionEntry>& entries = versionList.entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
     {
-        if (entries[i].kind == entry.kind && entries[i].path == entry.path)
+        if (entries[i].sameVersion(entry))
         {
             side.entry = entries[i];
             side.choice->SetSelection(static_cast<int>(i));
@@ -346,16 +209,18 @@ void CompareWindow::selectEntry(Side& side, const Entry& entry)
 void CompareWindow::onChoice(Side& side)
 {
     const int chosen = side.choice->GetSelection();
-    if (chosen < 0 || static_cast<std::size_t>(chosen) >= entries.size())
+    const std::vector<VersionEntry>& entries = versionList.entries();
+    if (chosen < 0 || static_cast<std::size_t>(chosen) > entries.size())
     {
         return;
     }
-    Entry entry = entries[static_cast<std::size_t>(chosen)];
-    if (entry.kind == Kind::PickFile)
+    if (static_cast<std::size_t>(chosen) == entries.size())
     {
+        // "Another slot file…": asks for one, which is listed from then on.
         const std::filesystem::path folder =
-            frame.openSlot.file().known() ? frame.openSlot.file().path().parent_path()
-                                          : std::filesystem::path(toNarrow(frame.gameSavesPath));
+            slot.file().known() ? slot.file().path().parent_path()
+                                : std::filesystem::path(toNarrow(
+                                      editor.savesFolder ? editor.savesFolder() : wxString()));
         wxFileDialog dialog(this, _("Compare with a slot file"), toWide(folder.string()),
                             wxEmptyString, "*.save", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK)
@@ -364,53 +229,23 @@ void CompareWindow::onChoice(Side& side)
             return;
         }
         const std::filesystem::path path(toNarrow(dialog.GetPath()));
-        if (std::find(otherFiles.begin(), otherFiles.end(), path) == otherFiles.end())
-        {
-            otherFiles.push_back(path);
-        }
-        entry = {Kind::OtherFile, path, {}};
+        versionList.addOtherFile(path);
+        side.entry = {VersionKind::OtherFile, path, {}};
     }
-    side.entry = entry;
+    else
+    {
+        side.entry = entries[static_cast<std::size_t>(chosen)];
+    }
     // With the fields as shown on one side, the buttons take from the other.
-    Side& other = &side == &left ? right : left;
-    if (side.entry.kind == Kind::Shown && other.entry.kind != Kind::Shown)
+    const Side& other = &side == &left ? right : left;
+    const bool sideShown = side.entry.kind == VersionKind::Shown;
+    const bool otherShown = other.entry.kind == VersionKind::Shown;
+    if (sideShown != otherShown)
     {
-        takeFrom->SetSelection(&other == &left ? 0 : 1);
-    }
-    else if (side.entry.kind != Kind::Shown && other.entry.kind == Kind::Shown)
-    {
-        takeFrom->SetSelection(&side == &left ? 0 : 1);
+        const Side& taken = sideShown ? other : side;
+        takeFrom->SetSelection(&taken == &left ? 0 : 1);
     }
     refresh();
-}
-
-bool CompareWindow::load(Side& side, std::string& problem) const
-{
-    try
-    {
-        switch (side.entry.kind)
-        {
-        case Kind::Shown:
-            side.version = fieldsAsShown(frame);
-            break;
-        case Kind::Applied:
-            side.version = {frame.slotData.slot, {}};
-            break;
-        case Kind::Disk:
-        case Kind::Backup:
-        case Kind::OtherFile:
-            side.version = {recordOf(side.entry.path), {}};
-            break;
-        case Kind::PickFile:
-            return false;
-        }
-    }
-    catch (const std::exception& error)
-    {
-        problem = error.what();
-        return false;
-    }
-    return true;
 }
 
 void CompareWindow::compareChosen()
@@ -418,27 +253,22 @@ void CompareWindow::compareChosen()
     wxString problems = problemText->GetLabel();
     for (Side* side : {&left, &right})
     {
-        std::string problem;
-        side->loaded = load(*side, problem);
-        if (!side->loaded)
+        side->read = versionList.read(side->entry);
+        if (!side->read.read)
         {
             if (!problems.empty())
             {
                 problems += "\n";
             }
-            problems += wxString::Format(_("%s cannot be compared: %s"),
-                                         side->choice->GetStringSelection(), toWide(problem));
+            problems +=
+                wxString::Format(_("%s cannot be compared: %s"), side->choice->GetStringSelection(),
+                                 toWide(side->read.problem));
         }
     }
     problemText->SetLabel(problems);
-    if (left.loaded && right.loaded)
-    {
-        compared = compareVersions(left.version, right.version, labelsOf(frame));
-    }
-    else
-    {
-        compared = {};
-    }
+    compared = left.read.read && right.read.read
+                   ? compareVersions(left.read.version, right.read.version, slot.labels())
+                   : Comparison{};
     listRows();
     updateButtons();
     Layout();
@@ -467,7 +297,7 @@ void CompareWindow::listRows()
     {
         rows->SelectRow(static_cast<unsigned>(selected));
     }
-    if (!left.loaded || !right.loaded)
+    if (!left.read.read || !right.read.read)
     {
         countText->SetLabel(_("Nothing is compared."));
         return;
@@ -488,7 +318,7 @@ void CompareWindow::updateButtons()
 {
     const Side& side = takenSide();
     // The fields as shown are what both buttons would put into the fields.
-    const bool usable = side.loaded && side.entry.kind != Kind::Shown;
+    const bool usable = side.read.read && side.entry.kind != VersionKind::Shown;
     restoreButton->Enable(usable);
     const int item = selectedRow();
     bool rowUsable = false;
@@ -509,58 +339,37 @@ void CompareWindow::useValue()
     }
     const Side& side = takenSide();
     const bool fromLeft = &side == &left;
-    const int item = selectedRow();
     // Copies: the step refreshes the window, which lists the rows again.
-    const ComparedRow row = compared.rows[static_cast<std::size_t>(item)];
-    const GameSlotData from = side.version.record;
-    const std::string logName = side.entry.logName;
+    const ComparedRow row = compared.rows[static_cast<std::size_t>(selectedRow())];
+    const GameSlotData from = side.read.version.record;
+    const std::string logName = side.entry.logName();
     const std::string value = fromLeft ? row.field.left : row.field.right;
     const FieldDifference& field = row.field;
     try
     {
-        frame.openSlot.change(
-            toNarrow(_("Use this value")),
-            [&](GameSlotData& slot)
-            {
-                // The slot takes the version's exact value, and the field that
-                // shows it shows it unedited: reading the shown text back would
-                // round a ball speed to six decimals.
-                takeField(field, from, slot);
-                const auto show = [&](auto& page, const std::string& text)
-                {
-                    if (field.row < page.textCtrls.size() && page.textCtrls[field.row] != nullptr)
+        slot.change(toNarrow(_("Use this value")),
+                    [&](GameSlotData& record)
                     {
-                        page.textCtrls[field.row]->SetValue(toWide(text));
-                        page.rememberShown(field.row);
-                    }
-                };
-                if (field.page == SlotPage::Header && field.row < HeaderRows.size())
-                {
-                    show(frame.headerPage, slot.*HeaderRows[field.row].member);
-                }
-                else if (field.page == SlotPage::GameObjects && field.row < GameObjectRows.size())
-                {
-                    show(frame.gameObjectsPage, showRow(GameObjectRows[field.row], slot));
-                }
-                else if (field.page == SlotPage::BagBonuses && field.row < slot.bagBonuses.size())
-                {
-                    show(frame.bagBonusesPage, value);
-                }
-            });
+                        // The slot takes the version's exact value, and the field
+                        // that shows it shows it unedited: reading the shown text
+                        // back would round a ball speed to six decimals.
+                        takeField(field, from, record);
+                        slot.showField(field.page, field.row, value);
+                    });
     }
     catch (const std::exception& error)
     {
-        reportFailure(CommandLog(*frame.logWindow, &frame.errorLog),
+        reportFailure(editor.log,
                       "Error: '" + row.label + "' cannot take its value from " + logName + ": ",
                       error, "\n");
-        frame.tellOutcome(
+        editor.tellOutcome(
             wxString::Format(_("%s cannot take that value; the log says why"), toWide(row.label)));
         return;
     }
-    *frame.logWindow << toWide("'" + row.label + "' of the slot is now " + value + ", from " +
-                               logName + "; the file is written when you save.\n");
-    frame.tellOutcome(wxString::Format(_("%s is now %s; the file is written when you save"),
-                                       toWide(row.label), toWide(value)));
+    editor.log.window << toWide("'" + row.label + "' of the slot is now " + value + ", from " +
+                                logName + "; the file is written when you save.\n");
+    editor.tellOutcome(wxString::Format(_("%s is now %s; the file is written when you save"),
+                                        toWide(row.label), toWide(value)));
 }
 
 void CompareWindow::restoreVersion()
@@ -571,42 +380,21 @@ void CompareWindow::restoreVersion()
         return;
     }
     const Side& side = takenSide();
-    const GameSlotData from = side.version.record;
-    const std::string logName = side.entry.logName;
-    frame.openSlot.change(toNarrow(_("Restore this version")),
-                          [&](GameSlotData& slot)
-                          {
-                              slot = from;
-                              frame.setWidgetsWithLoadedSlot();
-                          });
-    if (side.entry.kind == Kind::Backup)
+    const GameSlotData from = side.read.version.record;
+    const std::string logName = side.entry.logName();
+    const bool backup = side.entry.kind == VersionKind::Backup;
+    slot.change(toNarrow(_("Restore this version")),
+                [&](GameSlotData& record)
+                {
+                    record = from;
+                    editor.showRecord();
+                });
+    if (backup)
     {
-        frame.restorePending = true;
+        editor.backupRestored();
     }
-    *frame.logWindow << toWide("The fields and the slot now hold " + logName +
-                               "; the file is written when you save.\n");
-    frame.tellOutcome(_(
+    editor.log.window << toWide("The fields and the slot now hold " + logName +
+                                "; the file is written when you save.\n");
+    editor.tellOutcome(_(
         "The fields and the slot now hold the chosen version; the file is written when you save"));
-}
-
-void MyFrame::openCompareWindow()
-{
-    if (compareWindow == nullptr)
-    {
-        compareWindow = new CompareWindow(*this);
-    }
-    else
-    {
-        compareWindow->compareShownWithDisk();
-    }
-    compareWindow->Show();
-    compareWindow->Raise();
-}
-
-void MyFrame::refreshCompareWindow()
-{
-    if (compareWindow != nullptr)
-    {
-        compareWindow->refresh();
-    }
 }

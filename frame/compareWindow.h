@@ -1,47 +1,58 @@
 #pragma once
 
 #include "fields/slotVersions.h"
+#include "saves/commandLog.h"
+#include "versions/versionList.h"
 
 #include <wx/dialog.h>
 
-#include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
 
-class MyFrame;
+class OpenSlot;
 class wxButton;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxRadioBox;
 class wxStaticText;
 
-// The labels of the frame's pages, as the compare window and the restore
-// list name the fields.
-FieldLabels labelsOf(const MyFrame& frame);
-// The record with every field of the pages that reads put into it; a field
-// that does not read is kept as its text. Each field is read alone, so one
-// that does not read leaves the others of its page their values.
-SlotVersion fieldsAsShown(const MyFrame& frame);
-
 // Two versions of the open slot side by side, field by field under the pages'
 // labels: the fields as shown, the slot as last applied, the file on disk,
-// a backup of the slot or another slot file. A value of one version can be
-// put into the fields, or a whole version restored, each as one step of the
-// history; nothing is written to disk.
+// a backup of the slot or another slot file (the versions of a VersionList).
+// A value of one version can be put into the fields, or a whole version
+// restored, each as one step of the open slot's history; nothing is written
+// to disk.
 //
 // Made when first asked for and destroyed when closed: the editor starts
-// without it.
+// without it. Whoever holds it holds a weak reference (wxWeakRef), which the
+// window's destruction clears.
 class CompareWindow : public wxDialog
 {
 public:
-    explicit CompareWindow(MyFrame& frame);
+    // What the window needs of the editor around it, beside the open slot.
+    struct Editor
+    {
+        // Where failures and the two actions are told in the log.
+        CommandLog log;
+        // Tells an outcome in plain words on the status line.
+        std::function<void(const wxString&)> tellOutcome;
+        // Shows the whole record in the pages, after a version was restored.
+        std::function<void()> showRecord;
+        // A backup was restored: the next save keeps the file it replaces as
+        // a restore's backup.
+        std::function<void()> backupRestored;
+        // Where "Another slot file…" looks first when no slot file is open.
+        std::function<wxString()> savesFolder;
+    };
+
+    CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor);
 
     // The fields as shown against the file on disk (against the slot as last
     // applied when no file is open).
     void compareShownWithDisk();
-    // Reads the versions and the backups again, keeping the two chosen: after
-    // a step, a save, a version another program wrote, or when the window is
-    // activated after typing in the fields.
+    // Lists the versions again, keeping the two chosen, and reads only the
+    // files that changed: after a step, a save, a version another program
+    // wrote, or when the window is activated after typing in the fields.
     void refresh();
 
     // "Use this value" on the selected row, and "Restore this version", with
@@ -51,6 +62,7 @@ public:
     void restoreVersion();
 
     const Comparison& comparison() const { return compared; }
+    const VersionList& versions() const { return versionList; }
 
     wxChoice* leftChoice = nullptr;
     wxChoice* rightChoice = nullptr;
@@ -69,49 +81,29 @@ public:
     wxButton* closeButton = nullptr;
 
 private:
-    enum class Kind
-    {
-        Shown,
-        Applied,
-        Disk,
-        Backup,
-        OtherFile,
-        // "Another slot file…": asks for one, which becomes an OtherFile entry.
-        PickFile,
-    };
-    struct Entry
-    {
-        Kind kind;
-        std::filesystem::path path;
-        // How the log names it: "the file on disk '<path>'".
-        std::string logName;
-    };
     struct Side
     {
         wxChoice* choice = nullptr;
-        // The entry shown; the choice shows it again after a rebuild.
-        Entry entry{Kind::Shown, {}, {}};
-        SlotVersion version;
-        bool loaded = false;
+        // The version shown; the choice shows it again after a rebuild.
+        VersionEntry entry;
+        VersionRead read;
     };
 
-    // The entries of both choices, in order: shown, applied, disk, the
-    // backups newest first, the other files, "Another slot file…".
-    void buildEntries();
-    void selectEntry(Side& side, const Entry& entry);
+    // Fills both choices with the versions, then "Another slot file…".
+    void listVersions();
+    void selectEntry(Side& side, const VersionEntry& entry);
     void onChoice(Side& side);
     // Reads the two chosen versions, lists their rows and says how many differ.
     void compareChosen();
-    bool load(Side& side, std::string& problem) const;
     void listRows();
     // The selected row, or -1.
     int selectedRow() const;
     void updateButtons();
     Side& takenSide();
 
-    MyFrame& frame;
-    std::vector<Entry> entries;
-    std::vector<std::filesystem::path> otherFiles;
+    OpenSlot& slot;
+    Editor editor;
+    VersionList versionList;
     Side left;
     Side right;
     Comparison compared;

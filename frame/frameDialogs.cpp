@@ -15,6 +15,7 @@
 #include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/infobar.h>
 #include <wx/msgdlg.h>
@@ -154,8 +155,8 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     }
     try
     {
-        const SlotVersion shown = fieldsAsShown(*this);
-        const FieldLabels labels = labelsOf(*this);
+        const SlotVersion shown = openSlot.asShown();
+        const FieldLabels labels = openSlot.labels();
         std::vector<RestoreChoice> choices;
         for (const SlotBackup& backup : SlotBackups(backupsFolder()).list(slot))
         {
@@ -432,4 +433,38 @@ bool MyFrame::saveBackupIntoItsSlot()
     }
     restorePending = true;
     return saveSlotTo(slot.string());
+}
+
+CompareWindow* MyFrame::openedCompareWindow() const
+{
+    CompareWindow* window = compareWindow.get();
+    return window != nullptr && !wxTheApp->IsScheduledForDestruction(window) ? window : nullptr;
+}
+
+void MyFrame::openCompareWindow()
+{
+    CompareWindow* window = openedCompareWindow();
+    if (window == nullptr)
+    {
+        window = new CompareWindow(
+            this, openSlot,
+            {commandLog(), [this](const wxString& words) { tellOutcome(words); },
+             [this] { setWidgetsWithLoadedSlot(); }, [this] { restorePending = true; },
+             [this] { return gameSavesPath; }});
+        compareWindow = window;
+    }
+    else
+    {
+        window->compareShownWithDisk();
+    }
+    window->Show();
+    window->Raise();
+}
+
+void MyFrame::refreshCompareWindow()
+{
+    if (CompareWindow* window = openedCompareWindow())
+    {
+        window->refresh();
+    }
 }

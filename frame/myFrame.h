@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/compareWindow.h"
 #include "frame/menuBar.h"
 #include "frame/openSlot.h"
 #include "pages/bagBonusesInterface.h"
@@ -13,6 +14,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +22,6 @@
 #include <vector>
 
 class AppStartData;
-class CompareWindow;
 class SlotWatcher;
 class StatusLine;
 
@@ -156,8 +157,12 @@ public:
     // The open compare window reads its versions again (after a step, a save,
     // a version another program wrote).
     void refreshCompareWindow();
-    // Null until the compare window is first opened, and after it is closed.
-    CompareWindow* compareWindow = nullptr;
+    // The compare window while it is open: null until it is first opened, and
+    // from its closing on (it is destroyed at the next idle time).
+    CompareWindow* openedCompareWindow() const;
+    // Cleared by the window's destruction. The window's class is complete
+    // here: a weak reference is laid out by whether its class is trackable.
+    wxWeakRef<CompareWindow> compareWindow;
 
     MenuBar menuBar;
     wxNotebook* notebook;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace
@@ -467,4 +468,75 @@ void OpenSlot::cameFrom(const std::filesystem::path& path)
 void OpenSlot::cameFrom(const std::filesystem::path& path, const FileIdentity& read)
 {
     openedFile.remember(path, recordBytes(), read);
+}
+
+namespace
+{
+std::vector<std::optional<ShownField>> shownFieldsOf(const std::vector<wxTextCtrl*>& fields)
+{
+    std::vector<std::optional<ShownField>> shown;
+    shown.reserve(fields.size());
+    for (const wxTextCtrl* field : fields)
+    {
+        if (field == nullptr)
+        {
+            shown.emplace_back();
+            continue;
+        }
+        FieldText text = readField(*field);
+        shown.emplace_back(ShownField{std::move(text.text), text.empty});
+    }
+    return shown;
+}
+
+std::vector<std::string> labelTexts(const std::vector<wxStaticText*>& labels)
+{
+    std::vector<std::string> texts;
+    texts.reserve(labels.size());
+    for (const wxStaticText* label : labels)
+    {
+        texts.push_back(label != nullptr ? toNarrow(label->GetLabel()) : std::string());
+    }
+    return texts;
+}
+
+template <class Page> void showOn(Page& page, std::size_t row, const std::string& text)
+{
+    if (row < page.textCtrls.size() && page.textCtrls[row] != nullptr)
+    {
+        page.textCtrls[row]->SetValue(toWide(text));
+        page.rememberShown(row);
+    }
+}
+} // namespace
+
+SlotVersion OpenSlot::asShown() const
+{
+    return versionAsShown(slot, {shownFieldsOf(headerPage.textCtrls),
+                                 shownFieldsOf(gameObjectsPage.textCtrls),
+                                 shownFieldsOf(bagBonusesPage.textCtrls)});
+}
+
+FieldLabels OpenSlot::labels() const
+{
+    return {labelTexts(headerPage.staticTexts), labelTexts(gameObjectsPage.staticTexts),
+            labelTexts(bagBonusesPage.staticTexts)};
+}
+
+void OpenSlot::showField(SlotPage page, std::size_t row, const std::string& text)
+{
+    switch (page)
+    {
+    case SlotPage::Header:
+        showOn(headerPage, row, text);
+        break;
+    case SlotPage::GameObjects:
+        showOn(gameObjectsPage, row, text);
+        break;
+    case SlotPage::BagBonuses:
+        showOn(bagBonusesPage, row, text);
+        break;
+    case SlotPage::None:
+        break;
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fields/slotVersions.h"
 #include "gameSave/gameSlotData.h"
 #include "pages/shownTexts.h"
 #include "slotFiles/fileIdentity.h"
@@ -108,6 +109,17 @@ public:
     KnownSlotFile& file() { return openedFile; }
     // Where the save commands keep the files they replace.
     const std::filesystem::path& backupsFolder() const { return backups; }
+
+    // The record as last applied.
+    const GameSlotData& record() const { return slot; }
+    // The version the pages show now: the record with every field that reads
+    // put into it, the others kept as their text (versionAsShown).
+    SlotVersion asShown() const;
+    // The pages' labels, row by row.
+    FieldLabels labels() const;
+    // The field of `page` at `row` shows `text` as the record's value: not an
+    // edit. A row the page lacks is left alone.
+    void showField(SlotPage page, std::size_t row, const std::string& text);
 
 private:
     // Stores a step from `current` to `after`, unless nothing differs.

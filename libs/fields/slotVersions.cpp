@@ -1,5 +1,8 @@
 #include "fields/slotVersions.h"
 
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
+#include "fields/numberRules.h"
 #include "gameSave/slotFormat.h"
 
 #include <stdexcept>
@@ -47,6 +50,52 @@ template <class Pointer> struct MemberFinder
     template <class Value> void counters(const char*, Value&) {}
 };
 } // namespace
+
+SlotVersion versionAsShown(const GameSlotData& applied, const ShownFields& fields)
+{
+    SlotVersion version{applied, {}};
+    GameSlotData& record = version.record;
+    // Reads the field of `row` with `read`; one that throws stays as its text.
+    const auto readEach = [&version](SlotPage page,
+                                     const std::vector<std::optional<ShownField>>& shown,
+                                     std::size_t row, const auto& read)
+    {
+        if (row >= shown.size() || !shown[row])
+        {
+            return;
+        }
+        const ShownField& field = *shown[row];
+        try
+        {
+            // As checking the fields judges it: an empty field never reads.
+            if (field.empty)
+            {
+                throw std::invalid_argument("empty");
+            }
+            read(field.text);
+        }
+        catch (const std::exception&)
+        {
+            version.unreadable.push_back({page, row, field.text});
+        }
+    };
+    for (const HeaderRowEntry& entry : HeaderRows)
+    {
+        readEach(SlotPage::Header, fields.header, indexOf(entry.row),
+                 [&](const std::string& text) { record.*entry.member = text; });
+    }
+    for (const GameObjectRowEntry& entry : GameObjectRows)
+    {
+        readEach(SlotPage::GameObjects, fields.gameObjects, indexOf(entry.row),
+                 [&](const std::string& text) { readRow(entry, text, record); });
+    }
+    for (std::size_t row = 0; row < record.bagBonuses.size(); ++row)
+    {
+        readEach(SlotPage::BagBonuses, fields.bagBonuses, row,
+                 [&](const std::string& text) { record.bagBonuses[row] = readUnsigned32(text); });
+    }
+    return version;
+}
 
 std::string FieldLabels::of(SlotPage page, std::size_t row, const std::string& key) const
 {

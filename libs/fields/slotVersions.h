@@ -4,6 +4,7 @@
 #include "gameSave/gameSlotData.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,30 @@ struct SlotVersion
     GameSlotData record;
     std::vector<UnreadableField> unreadable;
 };
+
+// The text of one of the pages' fields, as the page reads it: `empty` is the
+// field's own emptiness (text the conversion to a narrow string cannot
+// represent arrives as an empty text from a field that is not empty).
+struct ShownField
+{
+    std::string text;
+    bool empty = false;
+};
+
+// Every field of the three pages, row by row; a page built from fewer texts
+// has fewer rows, and a row without a field is nullopt.
+struct ShownFields
+{
+    std::vector<std::optional<ShownField>> header;
+    std::vector<std::optional<ShownField>> gameObjects;
+    std::vector<std::optional<ShownField>> bagBonuses;
+};
+
+// The version "the fields as shown": `applied` with every field of `fields`
+// that reads put into it, read as applying the fields reads it; a field that
+// does not read is kept as its text. Each field is read alone, so one that
+// does not read leaves the others of its page their values.
+SlotVersion versionAsShown(const GameSlotData& applied, const ShownFields& fields);
 
 // The labels of the pages' rows, index by index as their texts files give
 // them. A field without a label (no page shows it, or the page's texts are

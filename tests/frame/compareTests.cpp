@@ -17,8 +17,12 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -39,7 +43,7 @@ protected:
         sample = frame->slotData.slot;
     }
 
-    CompareWindow* window() const { return frame->compareWindow; }
+    CompareWindow* window() const { return frame->openedCompareWindow(); }
 
     std::string objectLabel(std::size_t row) const
     {
@@ -457,6 +461,49 @@ TEST_F(CompareTest, EscapeClosesTheWindowAndTheMenuOpensItAgain)
         EXPECT_EQ(window(), nullptr);
     }
 }
+// Steps, undos and redos refresh the window from the versions it has read:
+// neither the file nor a backup is read again while they stay the same. Once
+// closed, the window is let go, and a step finds none to refresh.
+TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
+{
+    GameSlotData backup = sample;
+    backup.rimCount = sample.rimCount == 3 ? 1 : 3;
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    writeSlot(slot, sample);
+    // Written an hour ago: a file written within the clock tick of its read
+    // is read at each look.
+    const timespec anHourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {anHourAgo, anHourAgo};
+    for (const fs::path& file : {slot, backups().at(0).path})
+    {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+    }
+    frame->loadSlotFromPath(slot.string());
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    pick(window()->rightChoice, "Backup of");
+    ASSERT_EQ(differingLabels(), Labels{objectLabel(8)});
+    const std::size_t reads = window()->versions().fileReads();
+    EXPECT_EQ(reads, 2u) << "the file and the backup, once each";
+
+    selectRow(objectLabel(8));
+    click(window()->useButton);
+    EXPECT_EQ(differingLabels(), Labels{});
+    frame->openSlot.undo();
+    EXPECT_EQ(differingLabels(), Labels{objectLabel(8)});
+    frame->openSlot.redo();
+    EXPECT_EQ(differingLabels(), Labels{});
+    EXPECT_EQ(window()->versions().fileReads(), reads);
+
+    window()->Close();
+    EXPECT_EQ(window(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return frame->compareWindow.get() == nullptr; }));
+    frame->openSlot.undo();
+    EXPECT_EQ(frame->slotData.slot.rimCount, sample.rimCount);
+    EXPECT_EQ(window(), nullptr);
+}
+
 // The slot's backups folder is there but cannot be read (a folder in place
 // of its record fails for root too): the window and the log say why, once,
 // and the next save fails rather than start a second folder for the slot.

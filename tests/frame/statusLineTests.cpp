@@ -176,8 +176,8 @@ TEST_F(StatusLineTest, StandsUnderTheLogAndTheReadablePanesAreNamed)
     EXPECT_EQ(accessibleLookOf(frame->logWindow).role, "text");
 
     frame->openCompareWindow();
-    ASSERT_NE(frame->compareWindow, nullptr);
-    const AccessibleLook list = accessibleLookOf(frame->compareWindow->rows);
+    ASSERT_NE(frame->openedCompareWindow(), nullptr);
+    const AccessibleLook list = accessibleLookOf(frame->openedCompareWindow()->rows);
     EXPECT_EQ(list.name, "Fields of the two versions");
     EXPECT_EQ(list.role, "table");
 }

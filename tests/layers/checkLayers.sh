@@ -6,7 +6,7 @@ set -euo pipefail
 root="$1"
 cd "$root"
 
-libs="support|gameSave|fields|slotFiles|slotJson|prefPath"
+libs="support|gameSave|fields|slotFiles|slotJson|prefPath|versions"
 # folder : the include prefixes it may use
 rules=(
     "libs:($libs)"

@@ -1,9 +1,9 @@
 // A program built from the toolkit-free libraries alone (the slot format, the
 // fields' rules and rows, the slot files' reader, identity and backups, the
-// slot's JSON form, the support files, the preference folder's search), as a
-// command-line tool would use them: reads a slot file, shows its game objects
-// rows and its JSON form, where its backups would go and where the editor's
-// preference folder lies.
+// slot's JSON form, its list of versions, the support files, the preference
+// folder's search), as a command-line tool would use them: reads a slot file,
+// shows its game objects rows and its JSON form, where its backups would go,
+// how many versions it has and where the editor's preference folder lies.
 #include "fields/gameObjectRows.h"
 #include "gameSave/gameSlotData.h"
 #include "prefPath/preferenceFolder.h"
@@ -12,6 +12,7 @@
 #include "slotFiles/slotReading.h"
 #include "slotJson/slotJson.h"
 #include "support/textsBlocks.h"
+#include "versions/versionList.h"
 
 #include <exception>
 #include <iostream>
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
         std::cout << "size " << read.identity.size << "\n";
         std::cout << slotJson::toJson(slot).dump() << "\n";
         std::cout << "backups in " << SlotBackups::slotFolderName(argv[1]) << "\n";
+        VersionList versions("/nonexistent-backups");
+        versions.update({slot, {}}, slot, argv[1]);
+        std::cout << "versions " << versions.entries().size() << "\n";
         std::cout << "texts " << TextsBlocks().size() << "\n";
         const prefPath::FolderSearch preferences = prefPath::locateFolder(
             prefPath::MakerName, prefPath::GameName, prefPath::MaxNameLength);

@@ -1,8 +1,10 @@
 #include "fields/slotVersions.h"
+#include "slotRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -159,5 +161,77 @@ TEST(SlotVersions, TakeFieldCopiesOneMemberOrCounterOnly)
     const ComparedRow missing =
         rowOf(compareVersions(fromVersion, {shorter, {}}, Labels), "bagBonuses[3]");
     EXPECT_THROW(takeField(missing.field, shorter, from), std::invalid_argument);
+}
+} // namespace
+
+namespace
+{
+std::optional<ShownField> typed(const std::string& text)
+{
+    return ShownField{text, text.empty()};
+}
+
+// The fields as shown, read field by field over the slot as applied: each case
+// types some fields and names the members that change and the fields kept as
+// their text.
+TEST(SlotVersions, TheFieldsAsShownReadEachFieldAlone)
+{
+    const GameSlotData applied = markedSlot();
+    const struct
+    {
+        const char* what;
+        ShownFields fields;
+        std::function<void(GameSlotData&)> expected;
+        std::vector<UnreadableField> unreadable;
+    } cases[] = {
+        {"no field: the slot as applied", {}, [](GameSlotData&) {}, {}},
+        {"every page read",
+         {{typed("New campaign"), typed("Score 3")},
+          {typed("1"), std::nullopt, typed("2"), typed("-1"), typed("0.5")},
+          {typed("21"), std::nullopt, typed("23")}},
+         [](GameSlotData& slot)
+         {
+             slot.campaignInfos = "New campaign";
+             slot.scoreAndCoinsInfos = "Score 3";
+             slot.campaignType = 1;
+             slot.skillLevel = 2;
+             slot.objectValue3 = 4294967295U;
+             slot.objectValue4 = 0.5;
+             slot.bagBonuses = {21, 12, 23};
+         },
+         {}},
+        {"a field that does not read stays its text, its neighbours read",
+         {{typed("")}, {typed("1"), typed("x12"), typed("3")}, {typed("4294967296"), typed("5")}},
+         [](GameSlotData& slot)
+         {
+             slot.campaignType = 1;
+             slot.skillLevel = 3;
+             slot.bagBonuses.at(1) = 5;
+         },
+         {{SlotPage::Header, 0, ""},
+          {SlotPage::GameObjects, 1, "x12"},
+          {SlotPage::BagBonuses, 0, "4294967296"}}},
+        // Text the conversion cannot represent: an empty text from a field
+        // that is not empty. A header copies it; a number does not read.
+        {"an unconvertible text",
+         {{ShownField{"", false}}, {ShownField{"", false}}, {}},
+         [](GameSlotData& slot) { slot.campaignInfos.clear(); },
+         {{SlotPage::GameObjects, 0, ""}}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.what);
+        GameSlotData expected = applied;
+        each.expected(expected);
+        const SlotVersion version = versionAsShown(applied, each.fields);
+        EXPECT_EQ(slotDifferences(expected, version.record), "");
+        ASSERT_EQ(version.unreadable.size(), each.unreadable.size());
+        for (std::size_t i = 0; i < each.unreadable.size(); ++i)
+        {
+            EXPECT_EQ(version.unreadable[i].page, each.unreadable[i].page);
+            EXPECT_EQ(version.unreadable[i].row, each.unreadable[i].row);
+            EXPECT_EQ(version.unreadable[i].text, each.unreadable[i].text);
+        }
+    }
 }
 } // namespace
