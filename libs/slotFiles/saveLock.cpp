@@ -155,11 +155,13 @@ void followTheSlot(int descriptor, const std::filesystem::path& slot)
         }
         return;
     }
-    // Failures leave the lock file to its creator alone, which is safe.
-    if (::fchown(descriptor, slotStatus.st_uid, slotStatus.st_gid) != 0)
-    {
-        static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), slotStatus.st_gid));
-    }
+    // Failures leave the lock file to its creator alone, which is safe: the
+    // modes below follow whichever owner and group the file ends up with.
+    // (fchown's result is kept in a variable, since a cast to void does not
+    // silence the unused-result warning of fortified builds.)
+    const bool given = ::fchown(descriptor, slotStatus.st_uid, slotStatus.st_gid) == 0 ||
+                       ::fchown(descriptor, static_cast<uid_t>(-1), slotStatus.st_gid) == 0;
+    static_cast<void>(given);
     if (::fstat(descriptor, &lockStatus) != 0)
     {
         return;
