@@ -1,14 +1,45 @@
 #include "app/commandLine.h"
 
 #include "support/messageCatalog.h"
+#include "support/quoting.h"
 
 #include <CLI/CLI.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace
 {
 std::string versionLine()
 {
     return std::string(ProgramName) + " " + SAVES_EDITOR_VERSION;
+}
+
+// `pattern` (a translated text) with its "%s" replaced by `value`.
+std::string withValue(const std::string& pattern, const std::string& value)
+{
+    const std::size_t at = pattern.find("%s");
+    return at == std::string::npos ? pattern
+                                   : pattern.substr(0, at) + value + pattern.substr(at + 2);
+}
+
+// A usage error as one line in the editor's words: the argument at fault
+// named, the help only pointed to (it would bury the line).
+std::string usageLine(const CLI::App& parser, const CLI::ParseError& error)
+{
+    const std::vector<std::string> left = parser.remaining();
+    if (!left.empty() && left.front().size() > 1 && left.front()[0] == '-')
+    {
+        return withValue(_("%s is not an option; see --help"), quoted(left.front()));
+    }
+    if (!left.empty())
+    {
+        return withValue(_("%s is one file too many: the editor opens one; see --help"),
+                         quoted(left.front()));
+    }
+    return withValue(_("the command line cannot be used: %s; see --help"),
+                     escapedControls(error.what()));
 }
 } // namespace
 
@@ -44,7 +75,7 @@ CommandLine parseCommandLine(int count, const char* const* arguments, std::ostre
     }
     catch (const CLI::ParseError& error)
     {
-        err << ProgramName << ": " << error.what() << "\n" << parser.help() << std::flush;
+        err << ProgramName << ": " << usageLine(parser, error) << "\n" << std::flush;
         result.exitStatus = UsageErrorStatus;
         return result;
     }

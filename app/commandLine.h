@@ -22,6 +22,6 @@ constexpr int UsageErrorStatus = 2;
 
 // Reads the process arguments (`arguments[0]` is the program and is not
 // read). The help and the version go to `out`; a usage error goes to `err` as
-// one line naming the fault, followed by the help.
+// one line naming the fault and pointing to --help.
 CommandLine parseCommandLine(int count, const char* const* arguments, std::ostream& out,
                              std::ostream& err);

@@ -4,6 +4,7 @@
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
 #include "slotTool/toolErrors.h"
+#include "slotTool/usageText.h"
 #include "support/fileBlocks.h"
 #include "support/languages.h"
 #include "support/messageCatalog.h"
@@ -20,28 +21,6 @@
 
 namespace
 {
-// `pattern` (a translated text) with each "%s" replaced, in order, by the
-// next of `values`: the translations may move the values but keep their order.
-std::string formatted(const std::string& pattern, std::initializer_list<std::string> values)
-{
-    std::string text;
-    auto value = values.begin();
-    std::size_t from = 0;
-    for (std::size_t at = pattern.find("%s"); at != std::string::npos;
-         at = pattern.find("%s", from))
-    {
-        text += pattern.substr(from, at - from);
-        text += value != values.end() ? *value++ : std::string();
-        from = at + 2;
-    }
-    return text + pattern.substr(from);
-}
-
-template <typename... Values> std::string formatted(const char* pattern, const Values&... values)
-{
-    return formatted(std::string(pattern), {std::string(values)...});
-}
-
 // The names in a message are quoted already; what else it carries of a file
 // (a parser's excerpt of its input) is escaped here, so that one failure
 // stays one line and nothing reaches the terminal as a command.
@@ -84,64 +63,6 @@ int runReported(const std::string& command, const commands::CommandRun& run, boo
     }
 }
 
-// The first argument that is neither a program option nor its value: the
-// command, when the line names one. CLI11 answers "A subcommand is required"
-// for a word it does not know, and for an unknown option before it; this
-// names them instead. Returns a message, or an empty string when the line
-// is for CLI11 to parse.
-std::string unknownCommandOrOption(const CLI::App& app, int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string argument = argv[i];
-        if (argument == "--backups")
-        {
-            ++i;
-            continue;
-        }
-        if (argument.rfind("--backups=", 0) == 0 || argument == "-q" || argument == "--quiet" ||
-            argument == "--help" || argument == "-h" || argument == "--version")
-        {
-            continue;
-        }
-        if (argument == "--")
-        {
-            return {};
-        }
-        if (argument.size() > 1 && argument[0] == '-')
-        {
-            return formatted(_("%s is not an option of %s; see --help"), quoted(argument),
-                             ProgramName);
-        }
-        for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-        {
-            if (command->get_name() == argument)
-            {
-                return {};
-            }
-        }
-        return formatted(_("%s is not a command; see --help"), quoted(argument));
-    }
-    return {};
-}
-
-// A usage error found by CLI11, as one line that names the program and the
-// command it is about.
-std::string usageFailure(const CLI::App* app, const CLI::Error& error)
-{
-    std::string line = std::string(ProgramName) + ": ";
-    std::string help = std::string(ProgramName) + " --help";
-    const std::vector<CLI::App*> chosen = app->get_subcommands();
-    if (!chosen.empty())
-    {
-        line += chosen.front()->get_name() + ": ";
-        help = std::string(ProgramName) + " " + chosen.front()->get_name() + " --help";
-    }
-    std::string message = error.what();
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    return line + escapedControls(message) + " " + formatted(_("(see '%s')"), help) + "\n";
-}
-
 int runProgram(int argc, char** argv)
 {
     ignoreFileSizeSignal();
@@ -151,7 +72,9 @@ int runProgram(int argc, char** argv)
     CLI::App app{
         _("Show, export, import, edit, check and compare the save slot files of Velmorra."),
         ProgramName};
-    app.set_version_flag("--version", std::string(ProgramName) + " " + SLOT_TOOL_VERSION);
+    useProgramWords(app);
+    app.set_version_flag("--version", std::string(ProgramName) + " " + SLOT_TOOL_VERSION,
+                         _("Print the version and exit"));
     app.require_subcommand(1);
     app.footer(std::string(_("Exit codes: 0 success, 1 negative answer (check found an invalid "
                              "slot, diff found differences), 2 usage error, 3 input/output or "
@@ -164,12 +87,12 @@ int runProgram(int argc, char** argv)
     app.failure_message(usageFailure);
 
     commands::CommandRun run;
-    commands::setupShow(app, run);
+    commands::setupShow(app, run, program);
     commands::setupExport(app, run);
     commands::setupImport(app, run, program);
     commands::setupSet(app, run, program);
     commands::setupCheck(app, run);
-    commands::setupDiff(app, run);
+    commands::setupDiff(app, run, program);
     commands::setupBackups(app, run, program);
     commands::setupRestore(app, run, program);
     // Also after the command ("velmorra-slot set FILE k=v --backups DIR"),
@@ -177,13 +100,7 @@ int runProgram(int argc, char** argv)
     for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
     {
         commands::addProgramOptions(*command, program);
-    }
-
-    const std::string unknown = unknownCommandOrOption(app, argc, argv);
-    if (!unknown.empty())
-    {
-        std::cerr << ProgramName << ": " << unknown << '\n';
-        return ExitUsage;
+        command->group(_("Commands"));
     }
 
     try

@@ -7,27 +7,11 @@
 #include "support/textsBlocks.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace
 {
-// Loads `name` with `count` texts from the first folder that has it; the
-// texts stay empty when none has.
-void loadFirst(const std::vector<std::filesystem::path>& folders, const char* name,
-               std::size_t count, TextsBlocks& texts)
-{
-    // A missing file only means "show member names": nothing to log.
-    LogFile nowhere;
-    for (const std::filesystem::path& folder : folders)
-    {
-        texts.initializeTexts(nowhere, folder / name, count);
-        if (texts)
-        {
-            return;
-        }
-    }
-}
-
 std::filesystem::path programFolder()
 {
     std::error_code error;
@@ -36,29 +20,39 @@ std::filesystem::path programFolder()
 }
 } // namespace
 
-void MemberLabels::load(const std::vector<std::filesystem::path>& folders)
+bool MemberLabels::load(const std::filesystem::path& folder)
 {
+    // A missing file only means "show member names": nothing to log.
+    LogFile nowhere;
+    bool complete = true;
+    const auto loadTexts = [&](const char* name, std::size_t count, TextsBlocks& texts)
+    {
+        texts.initializeTexts(nowhere, folder / name, count);
+        complete = complete && static_cast<bool>(texts);
+    };
+
     // The labels of the pages' rows, each page's texts file read as the editor reads it.
     TextsBlocks headers;
-    loadFirst(folders, HeaderTextsFile, HeaderRows.size(), headers);
+    loadTexts(HeaderTextsFile, HeaderRows.size(), headers);
     for (std::size_t row = 0; row < headers.size(); ++row)
     {
         labels[HeaderRows[row].key] = headers[row];
     }
 
     TextsBlocks gameObjects;
-    loadFirst(folders, GameObjectsTextsFile, GameObjectRows.size(), gameObjects);
+    loadTexts(GameObjectsTextsFile, GameObjectRows.size(), gameObjects);
     for (std::size_t row = 0; row < gameObjects.size(); ++row)
     {
         labels[GameObjectRows[row].name] = gameObjects[row];
     }
 
     TextsBlocks bagBonuses;
-    loadFirst(folders, BagBonusesTextsFile, BagBonusRowCount, bagBonuses);
+    loadTexts(BagBonusesTextsFile, BagBonusRowCount, bagBonuses);
     for (std::size_t row = 0; row < bagBonuses.size(); ++row)
     {
         labels[bagBonusKey(row)] = bagBonuses[row];
     }
+    return complete;
 }
 
 const std::string& MemberLabels::labelOf(const std::string& key) const
@@ -74,13 +68,20 @@ std::string MemberLabels::nameOf(const std::string& key) const
     return label.empty() ? key : label + " (" + key + ")";
 }
 
-std::vector<std::filesystem::path> defaultLabelFolders()
+std::filesystem::path labelFolder(const std::string& given, bool& named)
 {
-    std::vector<std::filesystem::path> folders = {"data/savesEditor"};
-    const std::filesystem::path program = programFolder();
-    if (!program.empty())
+    named = true;
+    if (!given.empty())
     {
-        folders.push_back(program / SLOT_TOOL_DATA_FROM_BIN / "savesEditor");
+        return given;
     }
-    return folders;
+    const char* const variable = std::getenv(TextsVariable);
+    if (variable != nullptr && *variable != '\0')
+    {
+        return variable;
+    }
+    named = false;
+    const std::filesystem::path program = programFolder();
+    return program.empty() ? std::filesystem::path()
+                           : program / SLOT_TOOL_DATA_FROM_BIN / "savesEditor";
 }

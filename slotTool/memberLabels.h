@@ -14,8 +14,9 @@ class MemberLabels
 public:
     MemberLabels() = default;
 
-    // Reads each texts file from the first of `folders` where it loads.
-    void load(const std::vector<std::filesystem::path>& folders);
+    // Reads the three texts files from `folder`; false when one of them is
+    // missing or does not load (its members are then named by their keys).
+    bool load(const std::filesystem::path& folder);
 
     // The label of a member key ("skillLevel", "bagBonuses[2]"); empty when it has none.
     const std::string& labelOf(const std::string& key) const;
@@ -28,7 +29,13 @@ private:
     std::map<std::string, std::string> labels;
 };
 
-// Where the page texts are looked for: data/savesEditor/ under the working
-// directory (where the editor reads them), then the installed data folder
-// relative to this program.
-std::vector<std::filesystem::path> defaultLabelFolders();
+// The environment variable that names a folder of page texts to use instead
+// of the installed ones.
+constexpr const char* TextsVariable = "VELMORRA_SLOT_TEXTS";
+
+// Where the page texts are read from: `given` (--texts DIR) when not empty,
+// else the folder TextsVariable names, else the installed data folder
+// relative to this program; never the working directory, so that what the
+// program writes does not depend on where it is run. `named` tells whether
+// the folder was named (by the option or the variable) rather than found.
+std::filesystem::path labelFolder(const std::string& given, bool& named);

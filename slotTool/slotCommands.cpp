@@ -424,7 +424,7 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
     return ExitSuccess;
 }
 
-int check(const std::vector<std::string>& files, bool json, std::ostream& out)
+int check(const std::vector<std::string>& files, bool json, bool failuresOnly, std::ostream& out)
 {
     if (std::count(files.begin(), files.end(), "-") > 1)
     {
@@ -453,6 +453,10 @@ int check(const std::vector<std::string>& files, bool json, std::ostream& out)
             reason = error.what();
             result = "unreadable";
             status = ExitInputOutput;
+        }
+        if (failuresOnly && reason.empty())
+        {
+            continue;
         }
         if (json)
         {

@@ -54,8 +54,9 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
 // One line per file, "<file>: ok" or "<file>: <reason>"; with `json`, an
 // array of {"file", "result" ("ok", "invalid", "unreadable"), "reason" (null
 // when ok)}. 0 when all are valid slots, 1 when one is not, 3 when one could
-// not be read at all. "-" may be given once.
-int check(const std::vector<std::string>& files, bool json, std::ostream& out);
+// not be read at all. "-" may be given once. With `failuresOnly`, the
+// valid slots are left out of the lines and of the array.
+int check(const std::vector<std::string>& files, bool json, bool failuresOnly, std::ostream& out);
 
 // One line per member that differs, "<name>: <value in a> -> <value in b>",
 // named as show names it; with `json`, an object {"a", "b", "differences":

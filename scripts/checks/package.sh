@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Builds the Debian source package from debian/ (dpkg-buildpackage -S), then
 # the binary packages from that source package alone (dpkg-buildpackage -b:
-# debhelper, no tests, every hardening flag), all in build-package/, and
-# checks them:
+# debhelper, the tests that need no display, every hardening flag), all in
+# build-package/, and checks them:
+# - the build has no compiler warning;
 # - lintian on both .changes finds no error and no warning (info and
 #   pedantic tags are listed; the ones that remain are explained in
-#   debian/velmorra-saves-editor.lintian-overrides);
-# - every program in it is hardened (hardening-check), stripped, and has
-#   its debug information in the -dbgsym package;
+#   debian/*.lintian-overrides);
+# - every program in the two packages (the editor's and velmorra-slot's) is
+#   hardened (hardening-check), stripped, and has its debug information in
+#   its -dbgsym package;
 # - desktop entry, AppStream metainfo (pedantic, with the network, its
-#   releases those of the changelog) and dependencies are sound;
+#   releases those of the changelog) and dependencies are sound: the editor
+#   depends on velmorra-slot of its version, and velmorra-slot, with all
+#   that its dependencies pull in, on no toolkit or window system package;
+# - the documentation is installed: README in both, the example slots;
 # - unpacked into a temporary root, its file type is resolved by gio and by
 #   xdg-mime: a sample slot is a Velmorra slot, a foreign ".save" is not;
 # - the unpacked editor, started through its launcher from an unrelated
@@ -18,6 +23,7 @@
 set -euo pipefail
 
 package_name=velmorra-saves-editor
+tool_package=velmorra-slot
 app_id=com.quillstead.VelmorraSavesEditor
 mime_type=application/x-velmorra-save
 # Once a slot is loaded, the title names it: "<file> - Saves editor".
@@ -144,12 +150,23 @@ dpkg-source -x "$dsc" "$unpacked" >/dev/null
     cat "$build_dir/binary.log" >&2
     fail "dpkg-buildpackage -b failed (log above)"
 }
+# The package's flags (fortified, optimised) show warnings that a development
+# build does not: the release build must have none either.
+if grep -E ': warning: .*\[-W[^]]*\]' "$build_dir/binary.log"; then
+    fail "the package build has compiler warnings (above)"
+fi
 binary_changes="$build_dir/${package_name}_${version}_${architecture}.changes"
 deb="$build_dir/${package_name}_${version}_${architecture}.deb"
-dbgsym="$build_dir/${package_name}-dbgsym_${version}_${architecture}.deb"
+tool_deb="$build_dir/${tool_package}_${version}_${architecture}.deb"
+dbgsyms=("$build_dir/${package_name}-dbgsym_${version}_${architecture}.deb"
+    "$build_dir/${tool_package}-dbgsym_${version}_${architecture}.deb")
 [ -f "$binary_changes" ] || fail "dpkg-buildpackage -b made no $(basename "$binary_changes")"
-[ -f "$deb" ] || fail "dpkg-buildpackage -b made no $(basename "$deb")"
-[ -f "$dbgsym" ] || fail "dpkg-buildpackage -b made no debug symbols package $(basename "$dbgsym")"
+for file in "$deb" "$tool_deb" "${dbgsyms[@]}"; do
+    [ -f "$file" ] || fail "dpkg-buildpackage -b made no $(basename "$file")"
+done
+grep -q '^[0-9]*% tests passed, 0 tests failed out of [1-9]' "$build_dir/binary.log" ||
+    fail "the package build ran no tests (the display-free tests must run unless nocheck)"
+grep -m1 'tests passed' "$build_dir/binary.log"
 echo "dpkg-buildpackage: built $(dcmd "$binary_changes" | grep -v '\.changes$' | xargs -n1 basename | tr '\n' ' ')"
 
 echo "-- lintian on the .changes"
@@ -173,7 +190,28 @@ done
 for runtime in libwxgtk3.2-1 libwxbase3.2-1; do
     echo "$depends" | grep -Eq "(^|, )$runtime( |,|$)" || fail "the package does not depend on $runtime"
 done
+echo "$depends" | grep -Eq "(^|, )$tool_package \\(= $version\\)(,|$)" ||
+    fail "the editor does not depend on $tool_package (= $version)"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "the package's section is not utils"
+
+# velmorra-slot runs where no window system is installed: neither it nor
+# anything its dependencies pull in is a toolkit or X package.
+tool_depends="$(dpkg-deb -f "$tool_deb" Depends)"
+echo "$tool_package Depends: $tool_depends"
+mapfile -t pulled < <(sed -e 's/([^)]*)//g' -e 's/[|,]/\n/g' <<<"$tool_depends" |
+    sed -e 's/ //g' -e '/^$/d' |
+    xargs apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+        --no-replaces --no-enhances | grep -v '^ ' | sed 's/[<>]//g' | sort -u)
+echo "$tool_package pulls in ${#pulled[@]} packages: ${pulled[*]}"
+[ ${#pulled[@]} -gt 0 ] || fail "apt-cache found none of $tool_package's dependencies"
+toolkit='^(libwx|libgtk|libgdk|libx11|libxcb|libxext|libxrender|libcairo|libpango|libatk|libglib|libwayland|libgl1|libegl)'
+if printf '%s\n' "${pulled[@]}" | grep -E "$toolkit"; then
+    fail "$tool_package pulls in the toolkit packages above"
+fi
+for field in Breaks Replaces; do
+    [ "$(dpkg-deb -f "$tool_deb" "$field")" = "$package_name (<< 1.1.0~)" ] ||
+        fail "$tool_package does not declare $field: $package_name (<< 1.1.0~) for the upgrade from the single package"
+done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -182,6 +220,7 @@ empty_dir="$work/elsewhere"
 data_home="$work/data-home"
 mkdir -p "$package_root" "$empty_dir" "$data_home" "$work/slots"
 dpkg-deb -x "$deb" "$package_root"
+dpkg-deb -x "$tool_deb" "$package_root"
 
 echo "-- hardening-check"
 # Control flow integrity: the compiler marks every object of ours (IBT and
@@ -208,7 +247,9 @@ echo "-- Debug symbols"
 # debug information is in the -dbgsym package under its build id.
 dbgsym_root="$work/dbgsym"
 mkdir -p "$dbgsym_root"
-dpkg-deb -x "$dbgsym" "$dbgsym_root"
+for dbgsym in "${dbgsyms[@]}"; do
+    dpkg-deb -x "$dbgsym" "$dbgsym_root"
+done
 for program in "${programs[@]}"; do
     name="${program#"$package_root"}"
     file --brief "$program" | grep -q ', stripped' || fail "$name is not stripped"
@@ -236,9 +277,25 @@ for file in "$desktop_file" "$metainfo_file" \
     "$package_root/usr/share/mime/packages/$package_name.xml" \
     "$package_root/usr/share/doc/$package_name/copyright" \
     "$package_root/usr/share/doc/$package_name/changelog.gz" \
-    "$package_root/usr/share/man/man1/$package_name.1.gz"; do
-    [ -f "$file" ] || fail "the package lacks ${file#"$package_root"}"
+    "$package_root/usr/share/man/man1/$package_name.1.gz" \
+    "$package_root/usr/share/doc/$package_name/README.md.gz" \
+    "$package_root/usr/share/doc/$tool_package/README.md.gz" \
+    "$package_root/usr/share/doc/$tool_package/copyright" \
+    "$package_root/usr/share/doc/$tool_package/examples/gameInProgress.save" \
+    "$package_root/usr/share/doc/$tool_package/examples/newGame.save" \
+    "$package_root/usr/share/man/man1/$tool_package.1.gz" \
+    "$package_root/usr/share/bash-completion/completions/$tool_package"; do
+    [ -f "$file" ] || fail "the packages lack ${file#"$package_root"}"
 done
+for file in "$package_root/usr/share/doc/$tool_package/examples"/*; do
+    cmp "$file" "$root/data/samples/$(basename "$file")" || fail "the example $(basename "$file") is not the sample slot"
+done
+[ ! -e "$package_root/usr/share/$package_name/data/samples" ] || fail "the sample slots are still installed as data"
+# Each file in one package only (dpkg refuses to install the second).
+if for file in "$deb" "$tool_deb"; do dpkg-deb -c "$file"; done | grep -v '/$' | awk '{print $6}' |
+    sort | uniq -d | grep .; then
+    fail "the two packages share the files above"
+fi
 for size in 16 22 24 32 48 64 128 256; do
     icon="$package_root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     file --brief "$icon" | grep -q "PNG image data, $size x $size," ||
@@ -273,7 +330,7 @@ update-mime-database "$package_root/usr/share/mime" 2>/dev/null
 update-desktop-database "$package_root/usr/share/applications"
 sample="$work/slots/gameInProgress.save"
 foreign="$work/slots/otherGame.save"
-cp "$package_root/usr/share/$package_name/data/samples/gameInProgress.save" "$sample"
+cp "$package_root/usr/share/doc/$tool_package/examples/gameInProgress.save" "$sample"
 printf 'SAV2\0\0\0\1another game\0' >"$foreign"
 export XDG_DATA_DIRS="$package_root/usr/share:/usr/share"
 for file in "$sample" "$foreign"; do
@@ -303,4 +360,4 @@ echo "-- Starting the unpacked editor from $empty_dir with ../slots/$(basename "
         "$work/output.txt" "$data_home/Quillstead/Velmorra/savesEditorErrorLog.txt"
 )
 [ -z "$(ls -A "$empty_dir")" ] || fail "the editor wrote into its working directory $empty_dir"
-echo "Package check passed: $(basename "$deb") and its -dbgsym package, built from $(basename "$dsc"), are lintian-clean; its programs are hardened, its file type resolves, and it opens a slot given on its command line."
+echo "Package check passed: $(basename "$deb"), $(basename "$tool_deb") and their -dbgsym packages, built from $(basename "$dsc"), are lintian-clean; their programs are hardened, velmorra-slot pulls in no toolkit, the file type resolves, and the editor opens a slot given on its command line."

@@ -16,11 +16,12 @@ struct CheckOptions
 {
     std::vector<std::string> files;
     bool json = false;
+    bool failuresOnly = false;
 };
 
 int runCheck(const CheckOptions& options)
 {
-    return slotCommands::check(options.files, options.json, std::cout);
+    return slotCommands::check(options.files, options.json, options.failuresOnly, std::cout);
 }
 } // namespace
 
@@ -32,6 +33,9 @@ void setupCheck(CLI::App& app, CommandRun& run)
     command->add_option("FILES", options->files, _("Slot files ('-': standard input, once)"))
         ->required();
     command->add_flag("--json", options->json, _("Write the results as JSON, for scripts"));
+    command->add_flag(
+        "--failures", options->failuresOnly,
+        _("Write only the files that are not valid slots (the exit code is the same)"));
     command->callback([options, &run] { run = [options] { return runCheck(*options); }; });
 }
 } // namespace commands

@@ -8,6 +8,7 @@ namespace CLI
 {
 class App;
 }
+class MemberLabels;
 class SlotBackups;
 
 // The subcommands of velmorra-slot, one file each. A setup function adds its
@@ -27,6 +28,8 @@ struct ProgramOptions
     std::string backupsFolder;
     // -q: no notes and no lines naming backups; errors are still written.
     bool quiet = false;
+    // --texts DIR: the page texts to take the member labels from.
+    std::string textsFolder;
 
     // Where the notes and backup lines go: the standard error, or nowhere.
     std::ostream& messages() const;
@@ -34,18 +37,24 @@ struct ProgramOptions
     // Found only by the commands that write or restore a slot, so that the
     // others run where no preference folder can be found.
     SlotBackups backups() const;
+
+    // The member labels, from --texts DIR, the folder VELMORRA_SLOT_TEXTS
+    // names, or the installed texts; throws FileAccessError when a named
+    // folder lacks one of the texts files (the installed ones missing only
+    // leave the keys).
+    MemberLabels labels() const;
 };
 
-void setupShow(CLI::App& app, CommandRun& run);
+void setupShow(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupExport(CLI::App& app, CommandRun& run);
 void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupCheck(CLI::App& app, CommandRun& run);
-void setupDiff(CLI::App& app, CommandRun& run);
+void setupDiff(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 
-// Adds the options every command takes (--backups DIR, -q) to `command`,
+// Adds the options every command takes (--backups DIR, -q, --texts DIR) to `command`,
 // so that they work and are described before and after any command.
 void addProgramOptions(CLI::App& command, ProgramOptions& program);
 

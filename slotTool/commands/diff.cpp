@@ -19,15 +19,14 @@ struct DiffOptions
     bool json = false;
 };
 
-int runDiff(const DiffOptions& options)
+int runDiff(const DiffOptions& options, const ProgramOptions& program)
 {
-    MemberLabels labels;
-    labels.load(defaultLabelFolders());
+    const MemberLabels labels = program.labels();
     return slotCommands::diff(options.fileA, options.fileB, labels, options.json, std::cout);
 }
 } // namespace
 
-void setupDiff(CLI::App& app, CommandRun& run)
+void setupDiff(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<DiffOptions>();
     CLI::App* command =
@@ -37,6 +36,7 @@ void setupDiff(CLI::App& app, CommandRun& run)
     command->add_option("B", options->fileB, _("Second slot file ('-': standard input)"))
         ->required();
     command->add_flag("--json", options->json, _("Write the differences as JSON, for scripts"));
-    command->callback([options, &run] { run = [options] { return runDiff(*options); }; });
+    command->callback([options, &run, &program]
+                      { run = [options, &program] { return runDiff(*options, program); }; });
 }
 } // namespace commands

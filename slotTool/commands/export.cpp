@@ -30,7 +30,7 @@ void setupExport(CLI::App& app, CommandRun& run)
     command->add_option("FILE", options->file, _("Slot file ('-': standard input)"))->required();
     command
         ->add_option("-o,--output", options->output, _("JSON file to write ('-': standard output)"))
-        ->default_str("-");
+        ->type_name("FILE");
     command->callback([options, &run] { run = [options] { return runExport(*options); }; });
 }
 } // namespace commands

@@ -36,7 +36,8 @@ void setupImport(CLI::App& app, CommandRun& run, const ProgramOptions& program)
         ->required();
     command
         ->add_option("-o,--output", options->output, _("Slot file to write ('-': standard output)"))
-        ->required();
+        ->required()
+        ->type_name("FILE");
     command->add_flag(
         "--force", options->force,
         _("Write values the game does not use (the game's ranges are checked otherwise)"));

@@ -1,12 +1,18 @@
+#include "fields/bagBonusRows.h"
+#include "fields/gameObjectRows.h"
+#include "fields/headerRows.h"
 #include "prefPath/preferenceFolder.h"
 #include "slotFiles/slotBackups.h"
 #include "slotTool/commands/commands.h"
+#include "slotTool/memberLabels.h"
 #include "slotTool/toolErrors.h"
 #include "support/messageCatalog.h"
+#include "support/quoting.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 
 namespace commands
 {
@@ -33,6 +39,22 @@ SlotBackups ProgramOptions::backups() const
                                              : std::filesystem::path(backupsFolder));
 }
 
+MemberLabels ProgramOptions::labels() const
+{
+    bool named = false;
+    const std::filesystem::path folder = labelFolder(textsFolder, named);
+    MemberLabels labels;
+    if (!labels.load(folder) && named)
+    {
+        throw FileAccessError(
+            "cannot read the page texts (" + std::string(HeaderTextsFile) + ", " +
+            GameObjectsTextsFile + ", " + BagBonusesTextsFile + ") from " +
+            quoted(folder.string()) + " (" +
+            (textsFolder.empty() ? std::string(TextsVariable) : std::string("--texts")) + ")");
+    }
+    return labels;
+}
+
 std::ostream& ProgramOptions::messages() const
 {
     // A stream without a buffer writes nothing, and never fails loudly.
@@ -49,6 +71,11 @@ void addProgramOptions(CLI::App& command, ProgramOptions& program)
         ->type_name("DIR");
     command.add_flag("-q,--quiet", program.quiet,
                      _("Write no notes and no lines naming backups (errors are still written)"));
+    command
+        .add_option("--texts", program.textsFolder,
+                    _("Folder of the page texts to take the member labels from (default: the "
+                      "installed ones, or the folder VELMORRA_SLOT_TEXTS names)"))
+        ->type_name("DIR");
 }
 
 // Backups belong to a slot file by its path, which the standard streams lack;

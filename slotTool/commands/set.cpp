@@ -43,8 +43,10 @@ void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program)
         ->add_option("ASSIGNMENTS", options->assignments,
                      _("key=value, key being a member name or bagBonuses[INDEX]"))
         ->required();
-    command->add_option("-o,--output", options->output,
-                        _("Slot file to write instead of changing FILE ('-': standard output)"));
+    command
+        ->add_option("-o,--output", options->output,
+                     _("Slot file to write instead of changing FILE ('-': standard output)"))
+        ->type_name("FILE");
     command->add_flag(
         "--force", options->force,
         _("Write values the game does not use (the game's ranges are checked otherwise)"));

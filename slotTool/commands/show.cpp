@@ -18,21 +18,21 @@ struct ShowOptions
     bool json = false;
 };
 
-int runShow(const ShowOptions& options)
+int runShow(const ShowOptions& options, const ProgramOptions& program)
 {
-    MemberLabels labels;
-    labels.load(defaultLabelFolders());
+    const MemberLabels labels = program.labels();
     return slotCommands::show(options.file, labels, options.json, std::cout);
 }
 } // namespace
 
-void setupShow(CLI::App& app, CommandRun& run)
+void setupShow(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* command =
         app.add_subcommand("show", _("Show the slot as a table of labels and values"));
     command->add_option("FILE", options->file, _("Slot file ('-': standard input)"))->required();
     command->add_flag("--json", options->json, _("Write the table as JSON, for scripts"));
-    command->callback([options, &run] { run = [options] { return runShow(*options); }; });
+    command->callback([options, &run, &program]
+                      { run = [options, &program] { return runShow(*options, program); }; });
 }
 } // namespace commands

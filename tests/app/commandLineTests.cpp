@@ -25,11 +25,6 @@ Parsed parse(std::vector<const char*> arguments)
     run.err = err.str();
     return run;
 }
-
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
 } // namespace
 
 TEST(CommandLine, StartsTheEditorWithOrWithoutAFile)
@@ -69,7 +64,7 @@ TEST(CommandLine, HelpAndVersionGoToTheStandardOutputAndEndWell)
 
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.result.exitStatus, 0);
-    EXPECT_EQ(version.out, "velmorra-saves-editor 1.0.0\n");
+    EXPECT_EQ(version.out, "velmorra-saves-editor 1.1.0\n");
     EXPECT_EQ(version.err, "");
 
     // Help wins over a file named beside it: nothing is opened.
@@ -78,30 +73,26 @@ TEST(CommandLine, HelpAndVersionGoToTheStandardOutputAndEndWell)
     EXPECT_FALSE(helpWithFile.result.slotPath);
 }
 
-TEST(CommandLine, UsageErrorsGiveOneLineAndTheHelpOnTheStandardError)
+TEST(CommandLine, AUsageErrorIsOneLineOnTheStandardErrorPointingToTheHelp)
 {
     const struct
     {
         std::vector<const char*> arguments;
-        const char* named;
+        const char* line;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"-x", "slot.save"}, "-x"},
-        {{"one.save", "two.save"}, "two.save"},
+        {{"--bogus"}, "velmorra-saves-editor: '--bogus' is not an option; see --help\n"},
+        {{"-x", "slot.save"}, "velmorra-saves-editor: '-x' is not an option; see --help\n"},
+        {{"one.save", "two.save"},
+         "velmorra-saves-editor: 'two.save' is one file too many: the editor opens one; see "
+         "--help\n"},
     };
-    const std::string help = parse({"--help"}).out;
     for (const auto& each : cases)
     {
         const Parsed run = parse(each.arguments);
-        SCOPED_TRACE(each.named);
+        SCOPED_TRACE(each.line);
         EXPECT_EQ(run.result.exitStatus, UsageErrorStatus);
         EXPECT_FALSE(run.result.slotPath);
         EXPECT_EQ(run.out, "");
-        const std::string line = firstLine(run.err);
-        EXPECT_EQ(line.rfind("velmorra-saves-editor: ", 0), 0u) << line;
-        EXPECT_NE(line.find(each.named), std::string::npos) << line;
-        std::string expected = line;
-        expected.append("\n").append(help);
-        EXPECT_EQ(run.err, expected);
+        EXPECT_EQ(run.err, each.line);
     }
 }

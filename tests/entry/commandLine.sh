@@ -22,9 +22,8 @@ env -u DISPLAY "$editor" --no-such-option >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 2 ] || fail "an unknown option exited with $status"
 [ ! -s "$work/out" ] || fail "an unknown option wrote to the standard output"
-head -n1 "$work/err" | grep -q "^velmorra-saves-editor: .*--no-such-option" ||
-    fail "no error line naming the option: $(head -n1 "$work/err")"
-grep -q "^Usage: " "$work/err" || fail "the help does not follow the error line"
+grep -qx "velmorra-saves-editor: '--no-such-option' is not an option; see --help" "$work/err" ||
+    fail "the error is not one line naming the option: $(cat "$work/err")"
 
 # 2. A slot named on the command line is loaded once the window is up.
 export XDG_DATA_HOME="$work/xdg"

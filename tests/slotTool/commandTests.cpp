@@ -54,7 +54,9 @@ TEST(SlotToolProgram, HelpVersionAndUsageErrors)
 
 TEST(SlotToolProgram, ShowUsesThePageLabelsWhenFoundAndMemberNamesOtherwise)
 {
-    const ProgramRun labelled = runSlotTool({"show", InProgress}, "", SAVES_EDITOR_SOURCE_DIR);
+    const ProgramRun labelled = runSlotTool(
+        {"show", InProgress}, "", {},
+        {"VELMORRA_SLOT_TEXTS=" + std::string(SAVES_EDITOR_SOURCE_DIR) + "/data/savesEditor"});
     EXPECT_EQ(labelled.status, 0);
     EXPECT_TRUE(contains(labelled.out, "Skill level (skillLevel)              2\n"))
         << labelled.out;

@@ -44,6 +44,15 @@ expect "<files:json>" velmorra-slot export a.save -o ""
 expect "<files:save>" velmorra-slot import a.json --output ""
 expect "<files:save>" velmorra-slot set ""
 expect "skillLevel=" velmorra-slot set a.save skill
+# Every member of the record, in its order; then the values the game uses.
+expect "leadingValue= campaignType= skillLevel= objectValue3= objectValue4= racketSize= objectValue6= objectValue7= rimCount= objectValue1= bagBonuses[ campaignInfos= scoreAndCoinsInfos=" \
+    velmorra-slot set a.save ""
+expect "0 1 2" velmorra-slot set a.save skillLevel=
+expect "0 1" velmorra-slot set a.save -o b.save campaignType=
+expect "-1" velmorra-slot set a.save rimCount=-
+expect "" velmorra-slot set a.save objectValue3=
+# Where '=' does not break words, the whole word is completed.
+COMP_WORDBREAKS=' ' expect "racketSize=0 racketSize=1 racketSize=2" velmorra-slot set a.save racketSize=
 expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
 expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.save -
 expect "--help --backups -q --quiet --json" velmorra-slot diff -

@@ -46,12 +46,18 @@ struct Case
     std::function<void(const ProgramRun&, const std::filesystem::path&)> check = nullptr;
     // Run in the case's folder before the program.
     std::function<void(const std::filesystem::path&)> prepare = nullptr;
+    // Environment variables ("NAME=value") beside those every case gets.
+    std::vector<std::string> environment = {};
 };
 
+// The page texts of the source tree, which the build tree's program has not
+// installed beside it.
+const std::string SourceTexts = std::string(SAVES_EDITOR_SOURCE_DIR) + "/data/savesEditor";
+
 // Runs each case in a fresh folder holding "slot.save" (a copy of
-// gameInProgress.save) and data/savesEditor/, a link to the page texts, so
-// that members have their labels. "SLOT", "OTHER" and "NEW" in the arguments
-// stand for slot.save, other.save and the sample newGame.save.
+// gameInProgress.save), with VELMORRA_SLOT_TEXTS naming the source tree's
+// page texts, so that members have their labels. "SLOT", "OTHER" and "NEW"
+// in the arguments stand for slot.save, other.save and the sample newGame.save.
 void runCases(const std::vector<Case>& cases)
 {
     for (const Case& test : cases)
@@ -59,10 +65,6 @@ void runCases(const std::vector<Case>& cases)
         SCOPED_TRACE(test.name);
         const TempFolder folder;
         std::filesystem::copy_file(InProgress, folder / "slot.save");
-        std::filesystem::create_directory(folder / "data");
-        std::filesystem::create_directory_symlink(std::filesystem::path(SAVES_EDITOR_SOURCE_DIR) /
-                                                      "data" / "savesEditor",
-                                                  folder / "data" / "savesEditor");
         if (test.prepare)
         {
             test.prepare(folder.path());
@@ -83,7 +85,9 @@ void runCases(const std::vector<Case>& cases)
                 argument = NewGame;
             }
         }
-        const ProgramRun run = runSlotTool(arguments, test.input, folder.path());
+        std::vector<std::string> environment = {"VELMORRA_SLOT_TEXTS=" + SourceTexts};
+        environment.insert(environment.end(), test.environment.begin(), test.environment.end());
+        const ProgramRun run = runSlotTool(arguments, test.input, folder.path(), environment);
         EXPECT_EQ(run.status, test.status) << run.err;
         if (test.messages.empty())
         {
@@ -219,6 +223,14 @@ TEST(SlotToolConventions, ValuesAreWholeNumbersOfTheMembersTypeWithinTheGamesRan
          nothingWritten},
     });
 }
+// The help went to the standard output, with the usage line of the program
+// or of the command; nothing else was done.
+void helpShown(const ProgramRun& run, const std::filesystem::path& folder)
+{
+    EXPECT_TRUE(contains(run.out, "Usage: velmorra-slot ")) << run.out;
+    EXPECT_EQ(fileBytes(folder / "slot.save"), fileBytes(InProgress));
+}
+
 TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
 {
     const auto quietWrite = [](const ProgramRun& run, const std::filesystem::path& folder)
@@ -238,7 +250,53 @@ TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
          2,
          {"velmorra-slot: 'bogus' is not a command; see --help\n"}},
         {"an unknown option", {"-V"}, "", 2, {"velmorra-slot: '-V' is not an option"}},
-        {"no command", {}, "", 2, {"velmorra-slot: A subcommand is required"}},
+        {"a mistyped program option: the nearest within two edits",
+         {"--qiuet", "show", "SLOT"},
+         "",
+         2,
+         {"velmorra-slot: '--qiuet' is not an option of velmorra-slot (did you mean --quiet?); "
+          "see --help\n"}},
+        {"no command, in the program's words",
+         {},
+         "",
+         2,
+         {"velmorra-slot: no command given (one of show, export, import, set, check, diff, "
+          "backups, restore); see --help\n"}},
+        {"a mistyped command: the nearest within two edits",
+         {"shwo", "SLOT"},
+         "",
+         2,
+         {"velmorra-slot: 'shwo' is not a command (did you mean show?); see --help\n"}},
+        {"none further than two edits",
+         {"shoooow"},
+         "",
+         2,
+         {"velmorra-slot: 'shoooow' is not a command; see --help\n"}},
+        {"an unknown option of a command is named, not taken for a missing argument",
+         {"show", "-dash.save"},
+         "",
+         2,
+         {"velmorra-slot: show: '-dash.save' is not an option of show; a file of that name is "
+          "'./-dash.save' (see 'velmorra-slot show --help')\n"}},
+        {"a mistyped option: the nearest within two edits",
+         {"show", "SLOT", "--jsno"},
+         "",
+         2,
+         {"velmorra-slot: show: '--jsno' is not an option of show; did you mean --json? (see "
+          "'velmorra-slot show --help')\n"}},
+        {"a missing argument, in the program's words",
+         {"diff", "SLOT"},
+         "",
+         2,
+         {"velmorra-slot: diff: B is missing (see 'velmorra-slot diff --help')\n"}},
+        {"an argument too many, in the program's words",
+         {"diff", "SLOT", "NEW", "third"},
+         "",
+         2,
+         {"velmorra-slot: diff: 'third' is one argument too many (see 'velmorra-slot diff "
+          "--help')\n"}},
+        {"flags joined, the help among them", {"-qh"}, "", 0, {}, helpShown},
+        {"after a command too", {"check", "-qh"}, "", 0, {}, helpShown},
         {"a usage error found while parsing names the command",
          {"show", "SLOT", "--colour"},
          "",
@@ -254,7 +312,7 @@ TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
          {"show", "SLOT", "--backups"},
          "",
          2,
-         {"velmorra-slot: "}},
+         {"velmorra-slot: show: '--backups' needs a value (see 'velmorra-slot show --help')\n"}},
         {"without -q the backup is named",
          {"set", "SLOT", "skillLevel=0"},
          "",
@@ -623,6 +681,142 @@ TEST(SlotToolConventions, ControlCharactersNeverReachTheTerminal)
          3,
          {"velmorra-slot: show: 'x'$'\\233''.save': cannot open: No such file or directory\n"}},
     });
+}
+
+// Copies the source tree's page texts into `folder`/`name`, Coins renamed Gold.
+void goldTexts(const std::filesystem::path& folder, const std::string& name)
+{
+    std::filesystem::create_directories(folder / name);
+    for (const auto& entry : std::filesystem::directory_iterator(SourceTexts))
+    {
+        std::string texts = fileBytes(entry.path());
+        const std::size_t coins = texts.find("Coins");
+        if (coins != std::string::npos)
+        {
+            texts.replace(coins, 5, "Gold");
+        }
+        writeFile(folder / name / entry.path().filename(), texts);
+    }
+}
+
+TEST(SlotToolConventions, LabelsComeFromTheInstalledTextsUnlessOthersAreNamed)
+{
+    const auto coins = outputHas({"\nCoins (objectValue3)  "});
+    const auto gold = outputHas({"\nGold (objectValue3)  "});
+    runCases({
+        {"texts in the working folder are not read, wherever the program is run",
+         {"show", "SLOT"},
+         "",
+         0,
+         {},
+         coins,
+         [](const std::filesystem::path& folder) { goldTexts(folder, "data/savesEditor"); }},
+        {"--texts DIR",
+         {"show", "--texts", "mine", "SLOT"},
+         "",
+         0,
+         {},
+         gold,
+         [](const std::filesystem::path& folder) { goldTexts(folder, "mine"); }},
+        {"the environment variable",
+         {"show", "SLOT"},
+         "",
+         0,
+         {},
+         gold,
+         [](const std::filesystem::path& folder) { goldTexts(folder, "mine"); },
+         {"VELMORRA_SLOT_TEXTS=mine"}},
+        {"--texts before the variable, and for diff",
+         {"--texts", "mine", "diff", "NEW", "SLOT"},
+         "",
+         1,
+         {},
+         outputHas({"Gold (objectValue3): 0 -> 375\n"}),
+         [](const std::filesystem::path& folder) { goldTexts(folder, "mine"); },
+         {"VELMORRA_SLOT_TEXTS=nowhere"}},
+        {"a named folder without the texts is an error, not a table without labels",
+         {"show", "SLOT", "--texts", "nowhere"},
+         "",
+         3,
+         {"velmorra-slot: show: cannot read the page texts (savesEditorHeaders.txt, "
+          "savesEditorGameObjects.txt, savesEditorBagBonuses.txt) from 'nowhere' (--texts)\n"}},
+    });
+}
+
+TEST(SlotToolConventions, CheckCanWriteOnlyTheFailures)
+{
+    const std::string slot = fileBytes(InProgress);
+    runCases({
+        {"only the files that are no valid slot",
+         {"check", "--failures", "SLOT", "-", "NEW"},
+         slot.substr(0, 50),
+         1,
+         {},
+         [](const ProgramRun& run, const std::filesystem::path&)
+         {
+             EXPECT_EQ(run.out.rfind("-: ", 0), 0u) << run.out;
+             EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+         }},
+        {"nothing when all are", {"check", "--failures", "SLOT", "NEW"}, "", 0, {}, outputIs("")},
+        {"unreadable files are failures too",
+         {"check", "--failures", "SLOT", "missing.save"},
+         "",
+         3,
+         {},
+         outputIs("missing.save: cannot open: No such file or directory\n")},
+        {"in the JSON array as well",
+         {"check", "--failures", "--json", "SLOT", "-"},
+         "not a slot",
+         1,
+         {},
+         jsonOutput(
+             [](const Json& document)
+             {
+                 ASSERT_EQ(document.size(), 1u);
+                 EXPECT_EQ(document[0].at("file"), "-");
+                 EXPECT_EQ(document[0].at("result"), "invalid");
+             })},
+    });
+}
+
+// The help in the program's words (translated like the rest): no type names
+// or "REQUIRED" of the command-line library, the usage line telling what may
+// be left out.
+TEST(SlotToolConventions, HelpIsInTheProgramsOwnWords)
+{
+    for (const std::vector<std::string>& line :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"show", "--help"},
+                                               {"export", "--help"},
+                                               {"import", "--help"},
+                                               {"set", "--help"},
+                                               {"check", "--help"},
+                                               {"diff", "--help"},
+                                               {"backups", "--help"},
+                                               {"restore", "--help"}})
+    {
+        SCOPED_TRACE(line.front());
+        const ProgramRun help = runSlotTool(line);
+        EXPECT_EQ(help.status, 0);
+        for (const char* foreign : {" TEXT ", " TEXT\n", "REQUIRED", "Positionals", "Subcommands",
+                                    "SUBCOMMAND", "Print this help message", "Display program"})
+        {
+            EXPECT_FALSE(contains(help.out, foreign)) << foreign << " in\n" << help.out;
+        }
+        EXPECT_TRUE(contains(help.out, "--texts DIR")) << help.out;
+    }
+    const ProgramRun program = runSlotTool({"--help"});
+    EXPECT_TRUE(contains(program.out, "Usage: velmorra-slot [OPTIONS] COMMAND\n")) << program.out;
+    EXPECT_TRUE(contains(program.out, "\nCommands:\n  show ")) << program.out;
+    const ProgramRun set = runSlotTool({"set", "--help"});
+    EXPECT_TRUE(contains(set.out, "Usage: velmorra-slot set [OPTIONS] FILE ASSIGNMENTS...\n"))
+        << set.out;
+    EXPECT_TRUE(contains(set.out, "\nArguments:\n  FILE  ")) << set.out;
+    EXPECT_TRUE(contains(set.out, "\n  ASSIGNMENTS ...  ")) << set.out;
+    EXPECT_TRUE(contains(set.out, "\n  -o,--output FILE  ")) << set.out;
+    const ProgramRun restore = runSlotTool({"restore", "--help"});
+    EXPECT_TRUE(contains(restore.out, "Usage: velmorra-slot restore [OPTIONS] FILE [BACKUP]\n"))
+        << restore.out;
 }
 
 TEST(SlotToolConventions, ProgramOptionsAreInEveryCommandsHelp)

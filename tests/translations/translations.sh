@@ -46,5 +46,18 @@ grep -qx "velmorra-slot: 'frobnicate' n'est pas une commande ; voir --help" "$wo
 in_language C "$slot_tool" frobnicate 2>"$work/slot.err"
 grep -qx "velmorra-slot: 'frobnicate' is not a command; see --help" "$work/slot.err" ||
     fail "velmorra-slot's message is not English under C: $(cat "$work/slot.err")"
+# The parts the command-line library would word: the help's frame, a missing
+# argument, the suggestion.
+in_language fr_FR.UTF-8 "$slot_tool" check --help >"$work/slot.out" 2>"$work/slot.err"
+grep -qx "Utilisation: velmorra-slot check \[OPTIONS\] FILES\.\.\." "$work/slot.out" ||
+    fail "velmorra-slot's help is not framed in French: $(cat "$work/slot.out")"
+grep -q "^  -h,--help  *Afficher cette aide et quitter$" "$work/slot.out" ||
+    fail "velmorra-slot's help option is not described in French: $(cat "$work/slot.out")"
+in_language fr_FR.UTF-8 "$slot_tool" diff a.save 2>"$work/slot.err"
+grep -qx "velmorra-slot: diff: B manque (voir « velmorra-slot diff --help »)" "$work/slot.err" ||
+    fail "a missing argument is not told in French: $(cat "$work/slot.err")"
+in_language fr_FR.UTF-8 "$slot_tool" shwo 2>"$work/slot.err"
+grep -qx "velmorra-slot: 'shwo' n'est pas une commande (vouliez-vous dire show ?) ; voir --help" \
+    "$work/slot.err" || fail "the suggestion is not French: $(cat "$work/slot.err")"
 
 exit "$failures"
