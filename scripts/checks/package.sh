@@ -173,7 +173,7 @@ echo "-- lintian on the .changes"
 # --fail-on: any error or warning fails; info and pedantic tags are shown,
 # and those that remain are overridden with their reasons in the package's
 # overrides file.
-lintian --fail-on error,warning --display-info --pedantic --show-overrides \
+lintian --fail-on error,warning --display-info --pedantic --display-experimental --show-overrides \
     "$source_changes" "$binary_changes"
 echo "lintian: no error, no warning"
 
