@@ -6,6 +6,7 @@
 #include "support/wideNarrow.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/filedlg.h>
@@ -27,6 +28,25 @@ wxString shownValue(const std::string& value, bool present, bool unreadable)
     }
     return unreadable ? wxString::Format(_("%s (does not read)"), toWide(value)) : toWide(value);
 }
+
+// The list's rows, a differing one bold: a mark that rests neither on a colour
+// nor on the "differs" column alone. Bold is the native renderer's own
+// attribute, so the text stays what screen readers read.
+class ComparedRowsStore : public wxDataViewListStore
+{
+public:
+    std::vector<bool> differing;
+
+    bool GetAttrByRow(unsigned row, unsigned column, wxDataViewItemAttr& attr) const override
+    {
+        if (row < differing.size() && differing[row])
+        {
+            attr.SetBold(true);
+            return true;
+        }
+        return wxDataViewListStore::GetAttrByRow(row, column, attr);
+    }
+};
 
 // The choice's words for a version. A backup's name says how many fields
 // differ from the fields as shown.
@@ -91,6 +111,9 @@ CompareWindow::CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor)
 
     rows = new wxDataViewListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 300),
                                   wxDV_SINGLE | wxDV_ROW_LINES);
+    auto* store = new ComparedRowsStore;
+    rows->AssociateModel(store);
+    store->DecRef();
     rows->SetName(_("Fields of the two versions"));
     nameForScreenReaders(rows, rows->GetName());
     rows->AppendTextColumn(_("Field"), wxDATAVIEW_CELL_INERT, 240);
@@ -98,6 +121,8 @@ CompareWindow::CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor)
     rows->AppendTextColumn(_("Right"), wxDATAVIEW_CELL_INERT, 230);
     rows->AppendTextColumn(_("Differs"), wxDATAVIEW_CELL_INERT, 80);
     sizer->Add(rows, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT));
+    onlyDiffering = new wxCheckBox(this, wxID_ANY, _("Only the fields that &differ"));
+    sizer->Add(onlyDiffering, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP));
     countText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     sizer->Add(countText, wxSizerFlags().Expand().Border());
 
@@ -105,7 +130,7 @@ CompareWindow::CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor)
     useButton = new wxButton(this, wxID_ANY, _("&Use this value"));
     useButton->SetToolTip(_("Put the chosen version's exact value of the selected field into "
                             "the slot and its field (one step, undone by Undo)"));
-    restoreButton = new wxButton(this, wxID_ANY, _("Re&store this version"));
+    restoreButton = new wxButton(this, wxID_ANY, _("Re&store the right version"));
     restoreButton->SetToolTip(_("Show every field of the chosen version (one step); the file is "
                                 "written only when you save"));
     closeButton = new wxButton(this, wxID_CLOSE, _("&Close"));
@@ -122,6 +147,8 @@ CompareWindow::CompareWindow(wxWindow* parent, OpenSlot& slot, Editor editor)
     leftChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(left); });
     rightChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onChoice(right); });
     takeFrom->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { updateButtons(); });
+    onlyDiffering->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { listRows(); });
+    Bind(wxEVT_CHAR_HOOK, &CompareWindow::onKey, this);
     rows->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, [this](wxDataViewEvent&) { updateButtons(); });
     // Enter (or a double click) on a row takes its value.
     rows->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, [this](wxDataViewEvent&) { useValue(); });
@@ -180,7 +207,21 @@ void CompareWindow::listVersions()
     items.Add(_("Another slot file…"));
     for (Side* side : {&left, &right})
     {
-        side->choice->Set(items);
+        // Words changed in place: a choice filled anew loses the keyboard focus.
+        if (side->choice->GetCount() == items.size())
+        {
+            for (unsigned i = 0; i < items.size(); ++i)
+            {
+                if (side->choice->GetString(i) != items[i])
+                {
+                    side->choice->SetString(i, items[i]);
+                }
+            }
+        }
+        else
+        {
+            side->choice->Set(items);
+        }
         selectEntry(*side, side->entry);
     }
     problemText->SetLabel(
@@ -246,6 +287,18 @@ void CompareWindow::onChoice(Side& side)
         takeFrom->SetSelection(&taken == &left ? 0 : 1);
     }
     refresh();
+    // The keyboard stays where the choice was made.
+    side.choice->SetFocus();
+}
+
+void CompareWindow::onKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+    {
+        Close();
+        return;
+    }
+    event.Skip();
 }
 
 void CompareWindow::compareChosen()
@@ -276,26 +329,42 @@ void CompareWindow::compareChosen()
 
 int CompareWindow::selectedRow() const
 {
-    return rows->GetSelectedRow();
+    const int item = rows->GetSelectedRow();
+    return item >= 0 && static_cast<std::size_t>(item) < listed.size()
+               ? static_cast<int>(listed[static_cast<std::size_t>(item)])
+               : -1;
 }
 
 void CompareWindow::listRows()
 {
     const int selected = selectedRow();
     rows->DeleteAllItems();
-    for (const ComparedRow& row : compared.rows)
+    listed.clear();
+    auto* store = static_cast<ComparedRowsStore*>(rows->GetStore());
+    store->differing.clear();
+    for (std::size_t index = 0; index < compared.rows.size(); ++index)
     {
+        const ComparedRow& row = compared.rows[index];
+        if (onlyDiffering->GetValue() && !row.field.differs)
+        {
+            continue;
+        }
         wxVector<wxVariant> cells;
         cells.push_back(toWide(row.label));
         cells.push_back(shownValue(row.field.left, row.field.leftPresent, row.leftUnreadable));
         cells.push_back(shownValue(row.field.right, row.field.rightPresent, row.rightUnreadable));
         // In words, so that it does not rest on a colour.
         cells.push_back(row.field.differs ? _("differs") : wxString());
+        listed.push_back(index);
+        store->differing.push_back(row.field.differs);
         rows->AppendItem(cells);
     }
-    if (selected >= 0 && selected < rows->GetItemCount())
+    for (std::size_t item = 0; item < listed.size(); ++item)
     {
-        rows->SelectRow(static_cast<unsigned>(selected));
+        if (static_cast<int>(listed[item]) == selected)
+        {
+            rows->SelectRow(static_cast<unsigned>(item));
+        }
     }
     if (!left.read.read || !right.read.read)
     {
@@ -317,6 +386,9 @@ CompareWindow::Side& CompareWindow::takenSide()
 void CompareWindow::updateButtons()
 {
     const Side& side = takenSide();
+    // The button says which side it restores.
+    restoreButton->SetLabel(&side == &left ? _("Re&store the left version")
+                                           : _("Re&store the right version"));
     // The fields as shown are what both buttons would put into the fields.
     const bool usable = side.read.read && side.entry.kind != VersionKind::Shown;
     restoreButton->Enable(usable);

@@ -6,14 +6,18 @@
 
 #include <wx/dialog.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 class OpenSlot;
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxDataViewListCtrl;
 class wxRadioBox;
+class wxKeyEvent;
 class wxStaticText;
 
 // Two versions of the open slot side by side, field by field under the pages'
@@ -72,8 +76,11 @@ public:
     wxStaticText* problemText = nullptr;
     // Field, left value, right value, "differs": a native GTK list, which
     // screen readers read row by row with the column names (the toolkit's
-    // own report list is drawn by hand on GTK and says nothing to them).
+    // own report list is drawn by hand on GTK and says nothing to them). A
+    // differing row is bold as well as marked in words.
     wxDataViewListCtrl* rows = nullptr;
+    // Lists only the rows that differ.
+    wxCheckBox* onlyDiffering = nullptr;
     // "3 fields differ.", in words.
     wxStaticText* countText = nullptr;
     wxButton* useButton = nullptr;
@@ -100,6 +107,8 @@ private:
     int selectedRow() const;
     void updateButtons();
     Side& takenSide();
+    // Escape closes the window wherever the focus is in it.
+    void onKey(wxKeyEvent& event);
 
     OpenSlot& slot;
     Editor editor;
@@ -107,6 +116,8 @@ private:
     Side left;
     Side right;
     Comparison compared;
+    // The rows of `compared` the list shows, in its order.
+    std::vector<std::size_t> listed;
     // Why the backups could not be listed, as last said in the log: said once
     // while it stays the same, again when it changes or comes back.
     std::string backupsProblemSaid;

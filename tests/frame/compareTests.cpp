@@ -10,12 +10,14 @@
 #include "support/wideNarrow.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
 #include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -502,6 +504,104 @@ TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
     frame->openSlot.undo();
     EXPECT_EQ(frame->slotData.slot.rimCount, sample.rimCount);
     EXPECT_EQ(window(), nullptr);
+}
+
+// By the keyboard alone, as a user without a mouse does: a version chosen with
+// Alt+Down, Down and Enter keeps the focus on its chooser, and Escape then
+// closes the window.
+TEST_F(CompareTest, AVersionChosenByKeysKeepsTheFocusAndEscapeCloses)
+{
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    wxChoice* right = window()->rightChoice;
+    const int before = right->GetSelection();
+    ASSERT_LT(before + 1, static_cast<int>(right->GetCount()));
+    window()->Raise();
+    wxUIActionSimulator keyboard;
+    const wxRect area = right->GetScreenRect();
+    // With no window manager, the keys go to the window under the pointer.
+    keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus != nullptr && wxGetTopLevelParent(focus) == window();
+        }));
+    right->SetFocus();
+    ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == right; }));
+
+    keyboard.Char(WXK_DOWN, wxMOD_ALT);
+    keyboard.Char(WXK_DOWN);
+    keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return right->GetSelection() != before; }));
+    EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == right; }))
+        << "the focus left the chooser";
+
+    keyboard.Char(WXK_ESCAPE);
+    EXPECT_TRUE(waitFor([&] { return window() == nullptr; })) << "Escape did not close it";
+}
+
+// "Only the fields that differ" lists exactly the differing rows, which are
+// bold as well as marked in words; the buttons act on the row chosen in the
+// shorter list, and the restore button names the side it restores.
+TEST_F(CompareTest, OnlyTheDifferingFieldsAreListedBoldAndRestoreNamesItsSide)
+{
+    GameSlotData backup = sample;
+    backup.rimCount = sample.rimCount == 3 ? 1 : 3;
+    backup.bagBonuses.at(1) += 4;
+    writeSlot(slot, backup);
+    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    writeSlot(slot, sample);
+    choose(CompareId);
+    ASSERT_NE(window(), nullptr);
+    pick(window()->rightChoice, "Backup of");
+    const Labels differing{objectLabel(8), bagLabel(1)};
+    ASSERT_EQ(differingLabels(), differing);
+
+    wxDataViewListCtrl* list = window()->rows;
+    const auto boldLabels = [&]
+    {
+        Labels bold;
+        for (int item = 0; item < list->GetItemCount(); ++item)
+        {
+            wxDataViewItemAttr attr;
+            if (list->GetModel()->GetAttr(list->RowToItem(item), 0, attr) && attr.GetBold())
+            {
+                bold.push_back(toNarrow(list->GetTextValue(static_cast<unsigned>(item), 0)));
+            }
+        }
+        return bold;
+    };
+    EXPECT_EQ(boldLabels(), differing);
+    EXPECT_EQ(static_cast<std::size_t>(list->GetItemCount()), window()->comparison().rows.size());
+
+    wxCheckBox* only = window()->onlyDiffering;
+    for (const bool on : {true, false, true})
+    {
+        only->SetValue(on);
+        wxCommandEvent toggled(wxEVT_CHECKBOX, only->GetId());
+        toggled.SetEventObject(only);
+        toggled.SetInt(on ? 1 : 0);
+        only->ProcessWindowEvent(toggled);
+        EXPECT_EQ(static_cast<std::size_t>(list->GetItemCount()),
+                  on ? differing.size() : window()->comparison().rows.size());
+        EXPECT_EQ(differingLabels(), differing);
+        EXPECT_EQ(boldLabels(), differing);
+    }
+    selectRow(bagLabel(1));
+    click(window()->useButton);
+    EXPECT_EQ(frame->slotData.slot.bagBonuses.at(1), backup.bagBonuses.at(1));
+    EXPECT_EQ(frame->slotData.slot.rimCount, sample.rimCount);
+    EXPECT_EQ(differingLabels(), Labels{objectLabel(8)});
+
+    EXPECT_EQ(toNarrow(window()->restoreButton->GetLabel()), "Re&store the right version");
+    window()->takeFrom->SetSelection(0);
+    wxCommandEvent side(wxEVT_RADIOBOX, window()->takeFrom->GetId());
+    side.SetEventObject(window()->takeFrom);
+    window()->takeFrom->ProcessWindowEvent(side);
+    EXPECT_EQ(toNarrow(window()->restoreButton->GetLabel()), "Re&store the left version");
+    EXPECT_FALSE(window()->restoreButton->IsEnabled()) << "the fields as shown are on the left";
 }
 
 // The slot's backups folder is there but cannot be read (a folder in place
