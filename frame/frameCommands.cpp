@@ -150,9 +150,10 @@ void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
 
 void MyFrame::runAssignations(GameSlotData& target) const
 {
-    headerPage.checkTextCtrl(target);
-    gameObjectsPage.checkTextCtrl(target);
-    bagBonusesPage.checkTextCtrl(target);
+    for (const FieldPage* page : pages())
+    {
+        page->checkTextCtrl(target);
+    }
 }
 
 void MyFrame::checkTextCtrlValues() const
@@ -265,21 +266,16 @@ std::vector<RangeWarning> MyFrame::reportRangeWarnings()
 std::vector<std::string> MyFrame::unreadableFieldLabels() const
 {
     std::vector<std::string> labels;
-    const auto collect = [&labels](const auto& page)
+    for (const FieldPage* page : pages())
     {
-        for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
+        for (std::size_t row = 0; row < page->textCtrls.size(); ++row)
         {
-            if (page.verdictOf(row).state == FieldState::Error)
+            if (page->verdictOf(row).state == FieldState::Error)
             {
-                labels.push_back(row < page.staticTexts.size() && page.staticTexts[row]
-                                     ? toNarrow(page.staticTexts[row]->GetLabel())
-                                     : "row " + std::to_string(row));
+                labels.push_back(page->labelOf(row));
             }
         }
-    };
-    collect(headerPage);
-    collect(gameObjectsPage);
-    collect(bagBonusesPage);
+    }
     return labels;
 }
 
@@ -291,29 +287,24 @@ wxString MyFrame::unreadableOutcome(const wxString& naming, const wxString& unna
 
 void MyFrame::reportUnreadableFields()
 {
-    const auto reportPage = [this](const auto& page)
+    for (const FieldPage* page : pages())
     {
-        for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
+        for (std::size_t row = 0; row < page->textCtrls.size(); ++row)
         {
-            const FieldVerdict verdict = page.verdictOf(row);
+            const FieldVerdict verdict = page->verdictOf(row);
             if (verdict.state != FieldState::Error)
             {
                 continue;
             }
-            const std::string label = row < page.staticTexts.size() && page.staticTexts[row]
-                                          ? toNarrow(page.staticTexts[row]->GetLabel())
-                                          : "row " + std::to_string(row);
-            std::string line = "Not saved: '" + label + "' does not read: " + verdict.reason;
+            std::string line =
+                "Not saved: '" + page->labelOf(row) + "' does not read: " + verdict.reason;
             if (!verdict.explanation.empty())
             {
                 line += " (" + verdict.explanation + ")";
             }
             *logWindow << toWide(line + " .\n");
         }
-    };
-    reportPage(headerPage);
-    reportPage(gameObjectsPage);
-    reportPage(bagBonusesPage);
+    }
 }
 
 std::string MyFrame::commandLabel(int id) const

@@ -34,7 +34,7 @@ MyFrame::MyFrame(AppStartData& startData)
           startData.logFiles.errorLog,
           getCampaignLocaleTextsFile(startData.campaignLanguage, "1player_saveAndLoad.txt"), 9),
       gameSavesPath(getGameSavesPath(prefPathFinder)),
-      openSlot(slotData.slot, headerPage, gameObjectsPage, bagBonusesPage,
+      openSlot(slotData.slot, pages(),
                backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath()))))
 {
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
@@ -50,9 +50,10 @@ MyFrame::MyFrame(AppStartData& startData)
     Bind(wxEVT_SYS_COLOUR_CHANGED,
          [this](wxSysColourChangedEvent& event)
          {
-             headerPage.showAllMarks();
-             gameObjectsPage.showAllMarks();
-             bagBonusesPage.showAllMarks();
+             for (FieldPage* page : pages())
+             {
+                 page->showAllMarks();
+             }
              event.Skip();
          });
     {
@@ -78,10 +79,9 @@ MyFrame::MyFrame(AppStartData& startData)
     typingPause.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { openSlot.endTyping(); });
     // Leaving a field ends its run of typing; focus events do not reach the frame.
-    for (const std::vector<wxTextCtrl*>* fields :
-         {&headerPage.textCtrls, &gameObjectsPage.textCtrls, &bagBonusesPage.textCtrls})
+    for (const FieldPage* page : pages())
     {
-        for (wxTextCtrl* field : *fields)
+        for (wxTextCtrl* field : page->textCtrls)
         {
             field->Bind(wxEVT_KILL_FOCUS,
                         [this](wxFocusEvent& event)
@@ -185,9 +185,10 @@ void MyFrame::setWidgetsWithLoadedSlot()
 {
     try
     {
-        headerPage.setTextCtrl(slotData.slot);
-        gameObjectsPage.setTextCtrlData(slotData.slot);
-        bagBonusesPage.setTextCtrl(slotData.slot);
+        for (FieldPage* page : pages())
+        {
+            page->showRecord(slotData.slot);
+        }
     }
     catch (const std::exception& error)
     {

@@ -16,6 +16,7 @@
 #include <wx/translation.h>
 #include <wx/weakref.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -171,6 +172,12 @@ public:
     HeaderInterface headerPage;
     GameObjectsInterface gameObjectsPage;
     BagBonusesInterface bagBonusesPage;
+    // The three pages in tab order, for what is done to every page alike.
+    std::array<FieldPage*, 3> pages() { return {&headerPage, &gameObjectsPage, &bagBonusesPage}; }
+    std::array<const FieldPage*, 3> pages() const
+    {
+        return {&headerPage, &gameObjectsPage, &bagBonusesPage};
+    }
     GameSaveSlots slotData;
     const wxPrefPathFinder& prefPathFinder;
     // Every command failure is kept here with its full reason.

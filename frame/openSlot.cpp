@@ -1,15 +1,15 @@
 #include "frame/openSlot.h"
 
+#include "fields/pageRowTable.h"
 #include "gameSave/gameSaving.h"
-#include "pages/bagBonusesInterface.h"
-#include "pages/gameObjectsInterface.h"
-#include "pages/headersInterface.h"
+#include "pages/fieldPage.h"
 #include "support/wideNarrow.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -42,14 +42,23 @@ std::size_t stateBytes(const ShownTexts::State& state)
     return textBytes(state.fieldTexts) + textBytes(state.shownTexts) + state.known.size() / 8 + 1;
 }
 
+std::size_t pagesBytes(const std::array<ShownTexts::State, 3>& pages)
+{
+    std::size_t bytes = 0;
+    for (const ShownTexts::State& state : pages)
+    {
+        bytes += stateBytes(state);
+    }
+    return bytes;
+}
+
 // What one snapshot holds in memory, as far as it grows with the slot.
 std::size_t snapshotBytes(const SlotSnapshot& snapshot)
 {
     const GameSlotData& record = snapshot.record;
     return sizeof(SlotSnapshot) + record.campaignInfos.capacity() +
            record.scoreAndCoinsInfos.capacity() +
-           record.bagBonuses.capacity() * sizeof(std::uint32_t) + stateBytes(snapshot.header) +
-           stateBytes(snapshot.gameObjects) + stateBytes(snapshot.bagBonuses);
+           record.bagBonuses.capacity() * sizeof(std::uint32_t) + pagesBytes(snapshot.pages);
 }
 
 using SharedSnapshot = std::shared_ptr<const SlotSnapshot>;
@@ -106,8 +115,7 @@ std::string bytesOf(const GameSlotData& record)
 
 bool sameSnapshot(const SlotSnapshot& one, const SlotSnapshot& other)
 {
-    return one.header == other.header && one.gameObjects == other.gameObjects &&
-           one.bagBonuses == other.bagBonuses && bytesOf(one.record) == bytesOf(other.record);
+    return one.pages == other.pages && bytesOf(one.record) == bytesOf(other.record);
 }
 
 // Resets `filling` however the filling ends.
@@ -125,11 +133,9 @@ private:
 };
 } // namespace
 
-OpenSlot::OpenSlot(GameSlotData& record, HeaderInterface& headerPage,
-                   GameObjectsInterface& gameObjectsPage, BagBonusesInterface& bagBonusesPage,
+OpenSlot::OpenSlot(GameSlotData& record, const std::array<FieldPage*, 3>& pages,
                    std::filesystem::path backupsFolder)
-    : slot(record), headerPage(headerPage), gameObjectsPage(gameObjectsPage),
-      bagBonusesPage(bagBonusesPage), backups(std::move(backupsFolder)), history(MostSteps)
+    : slot(record), pages(pages), backups(std::move(backupsFolder)), history(MostSteps)
 {
     openedFile.rememberSlot(recordBytes());
     current = std::make_shared<const SlotSnapshot>(snapshot());
@@ -161,17 +167,22 @@ void OpenSlot::change(const std::string& name,
 
 SlotSnapshot OpenSlot::snapshot() const
 {
-    return {slot, headerPage.shown.state(), gameObjectsPage.shown.state(),
-            bagBonusesPage.shown.state()};
+    SlotSnapshot now{slot, {}};
+    for (std::size_t page = 0; page < pages.size(); ++page)
+    {
+        now.pages[page] = pages[page]->shown.state();
+    }
+    return now;
 }
 
 void OpenSlot::putBack(const std::shared_ptr<const SlotSnapshot>& state)
 {
     const FillingGuard guard(filling);
     slot = state->record;
-    headerPage.shown.restore(state->header);
-    gameObjectsPage.shown.restore(state->gameObjects);
-    bagBonusesPage.shown.restore(state->bagBonuses);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+    {
+        pages[page]->shown.restore(state->pages[page]);
+    }
     current = state;
     typingField = nullptr;
 }
@@ -312,27 +323,20 @@ void OpenSlot::fieldTyped(const wxTextCtrl* field)
     {
         return;
     }
-    struct Place
+    for (std::size_t page = 0; page < pages.size(); ++page)
     {
-        const std::vector<wxTextCtrl*>* fields;
-        ShownTexts::State SlotSnapshot::*state;
-    };
-    const Place places[] = {{&headerPage.textCtrls, &SlotSnapshot::header},
-                            {&gameObjectsPage.textCtrls, &SlotSnapshot::gameObjects},
-                            {&bagBonusesPage.textCtrls, &SlotSnapshot::bagBonuses}};
-    for (const Place& place : places)
-    {
-        for (std::size_t row = 0; row < place.fields->size(); ++row)
+        const std::vector<wxTextCtrl*>& fields = pages[page]->textCtrls;
+        for (std::size_t row = 0; row < fields.size(); ++row)
         {
-            if ((*place.fields)[row] != field)
+            if (fields[row] != field)
             {
                 continue;
             }
             // The typing before, in another field, is a step of its own: the
             // new field's first change is not part of it.
             SlotSnapshot before = snapshot();
-            std::vector<wxString>& texts = (before.*place.state).fieldTexts;
-            const std::vector<wxString>& earlier = ((*current).*place.state).fieldTexts;
+            std::vector<wxString>& texts = before.pages[page].fieldTexts;
+            const std::vector<wxString>& earlier = current->pages[page].fieldTexts;
             if (row < texts.size() && row < earlier.size())
             {
                 texts[row] = earlier[row];
@@ -362,32 +366,18 @@ void OpenSlot::endTyping()
 
 std::string OpenSlot::typedName(const SlotSnapshot& before, const SlotSnapshot& after) const
 {
-    struct Page
-    {
-        const ShownTexts::State& before;
-        const ShownTexts::State& after;
-        const std::vector<wxStaticText*>& labels;
-    };
-    const Page pages[] = {{before.header, after.header, headerPage.staticTexts},
-                          {before.gameObjects, after.gameObjects, gameObjectsPage.staticTexts},
-                          {before.bagBonuses, after.bagBonuses, bagBonusesPage.staticTexts}};
     std::string first;
     std::size_t changed = 0;
-    for (const Page& page : pages)
+    for (std::size_t page = 0; page < pages.size(); ++page)
     {
-        const std::size_t rows =
-            std::min(page.before.fieldTexts.size(), page.after.fieldTexts.size());
+        const std::vector<wxString>& textsBefore = before.pages[page].fieldTexts;
+        const std::vector<wxString>& textsAfter = after.pages[page].fieldTexts;
+        const std::size_t rows = std::min(textsBefore.size(), textsAfter.size());
         for (std::size_t row = 0; row < rows; ++row)
         {
-            if (page.before.fieldTexts[row] == page.after.fieldTexts[row])
+            if (textsBefore[row] != textsAfter[row] && ++changed == 1)
             {
-                continue;
-            }
-            if (++changed == 1)
-            {
-                first = row < page.labels.size() && page.labels[row] != nullptr
-                            ? toNarrow(page.labels[row]->GetLabel())
-                            : "row " + std::to_string(row);
+                first = pages[page]->labelOf(row);
             }
         }
     }
@@ -415,7 +405,8 @@ std::string OpenSlot::recordBytes() const
 
 bool OpenSlot::anyFieldEdited() const
 {
-    return headerPage.anyEdited() || gameObjectsPage.anyEdited() || bagBonusesPage.anyEdited();
+    return std::any_of(pages.begin(), pages.end(),
+                       [](const FieldPage* page) { return page->anyEdited(); });
 }
 
 bool OpenSlot::modified() const
@@ -426,37 +417,34 @@ bool OpenSlot::modified() const
 std::vector<std::string> OpenSlot::editedFieldLabels() const
 {
     std::vector<std::string> labels;
-    for (const std::vector<std::string>& page :
-         {headerPage.editedLabels(), gameObjectsPage.editedLabels(), bagBonusesPage.editedLabels()})
+    for (const FieldPage* page : pages)
     {
-        labels.insert(labels.end(), page.begin(), page.end());
+        const std::vector<std::string> edited = page->editedLabels();
+        labels.insert(labels.end(), edited.begin(), edited.end());
     }
     return labels;
 }
 
 void OpenSlot::fieldsApplied(bool whole)
 {
-    if (whole)
-    {
-        headerPage.rememberAllShown();
-        gameObjectsPage.rememberAllShown();
-        bagBonusesPage.rememberAllShown();
-        return;
-    }
     // A failed apply stored, in runAssignations' order, every field before the
     // first one that does not read (or the first row a short page lacks).
-    const auto rememberStored = [](auto& page, const StoredRows& stored)
+    for (FieldPage* page : pages)
     {
+        if (whole)
+        {
+            page->rememberAllShown();
+            continue;
+        }
+        const StoredRows stored = page->storedRows(slot);
         for (std::size_t row = 0; row < stored.count; ++row)
         {
-            page.rememberShown(row);
+            page->rememberShown(row);
         }
-        return stored.complete;
-    };
-    if (rememberStored(headerPage, headerPage.storedRows()) &&
-        rememberStored(gameObjectsPage, gameObjectsPage.storedRows()))
-    {
-        rememberStored(bagBonusesPage, bagBonusesPage.storedRows(slot));
+        if (!stored.complete)
+        {
+            return;
+        }
     }
 }
 
@@ -500,43 +488,28 @@ std::vector<std::string> labelTexts(const std::vector<wxStaticText*>& labels)
     return texts;
 }
 
-template <class Page> void showOn(Page& page, std::size_t row, const std::string& text)
-{
-    if (row < page.textCtrls.size() && page.textCtrls[row] != nullptr)
-    {
-        page.textCtrls[row]->SetValue(toWide(text));
-        page.rememberShown(row);
-    }
-}
 } // namespace
 
 SlotVersion OpenSlot::asShown() const
 {
-    return versionAsShown(slot, {shownFieldsOf(headerPage.textCtrls),
-                                 shownFieldsOf(gameObjectsPage.textCtrls),
-                                 shownFieldsOf(bagBonusesPage.textCtrls)});
+    return versionAsShown(slot,
+                          {shownFieldsOf(pages[0]->textCtrls), shownFieldsOf(pages[1]->textCtrls),
+                           shownFieldsOf(pages[2]->textCtrls)});
 }
 
 FieldLabels OpenSlot::labels() const
 {
-    return {labelTexts(headerPage.staticTexts), labelTexts(gameObjectsPage.staticTexts),
-            labelTexts(bagBonusesPage.staticTexts)};
+    return {labelTexts(pages[0]->staticTexts), labelTexts(pages[1]->staticTexts),
+            labelTexts(pages[2]->staticTexts)};
 }
 
 void OpenSlot::showField(SlotPage page, std::size_t row, const std::string& text)
 {
-    switch (page)
+    for (FieldPage* shown : pages)
     {
-    case SlotPage::Header:
-        showOn(headerPage, row, text);
-        break;
-    case SlotPage::GameObjects:
-        showOn(gameObjectsPage, row, text);
-        break;
-    case SlotPage::BagBonuses:
-        showOn(bagBonusesPage, row, text);
-        break;
-    case SlotPage::None:
-        break;
+        if (shown->rows.page == page)
+        {
+            shown->showText(row, text);
+        }
     }
 }

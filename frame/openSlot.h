@@ -7,6 +7,7 @@
 
 #include <wx/cmdproc.h>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -14,9 +15,7 @@
 #include <string>
 #include <vector>
 
-class BagBonusesInterface;
-class GameObjectsInterface;
-class HeaderInterface;
+class FieldPage;
 class wxTextCtrl;
 
 // What the open slot is at one moment: the record and, page by page, every
@@ -24,9 +23,8 @@ class wxTextCtrl;
 struct SlotSnapshot
 {
     GameSlotData record;
-    ShownTexts::State header;
-    ShownTexts::State gameObjects;
-    ShownTexts::State bagBonuses;
+    // Each page's fields, in tab order.
+    std::array<ShownTexts::State, 3> pages;
 };
 
 // What the editor has open: the record, the file it was last loaded from or
@@ -44,8 +42,7 @@ public:
     // `record` is the frame's current slot; it and the pages must outlive this
     // object. The record as it is now counts as saved: nothing is modified in
     // a fresh start.
-    OpenSlot(GameSlotData& record, HeaderInterface& headerPage,
-             GameObjectsInterface& gameObjectsPage, BagBonusesInterface& bagBonusesPage,
+    OpenSlot(GameSlotData& record, const std::array<FieldPage*, 3>& pages,
              std::filesystem::path backupsFolder);
 
     // Runs `step`, which changes the record and what the pages show of it, then
@@ -135,9 +132,8 @@ private:
     std::string recordBytes() const;
 
     GameSlotData& slot;
-    HeaderInterface& headerPage;
-    GameObjectsInterface& gameObjectsPage;
-    BagBonusesInterface& bagBonusesPage;
+    // The pages that show the record, in tab order.
+    std::array<FieldPage*, 3> pages;
     std::filesystem::path backups;
     KnownSlotFile openedFile;
     wxCommandProcessor history;

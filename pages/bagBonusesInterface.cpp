@@ -1,20 +1,13 @@
 #include "pages/bagBonusesInterface.h"
 
-#include "fields/fieldVerdict.h"
-#include "fields/numberRules.h"
+#include "fields/pageRowTable.h"
 #include "gameSave/gameSlotData.h"
-#include "pages/fieldLook.h"
 #include "pages/pageRows.h"
-#include "support/textsBlocks.h"
-#include "support/wideNarrow.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
+#include <cstdint>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/translation.h>
 
 namespace
@@ -24,30 +17,20 @@ constexpr int Margin = 32;
 // Vertical scrolling moves by a third of a line per step.
 constexpr int ScrollStep = 16;
 
-std::string emptyRowMessage(std::size_t row)
-{
-    return "bonusesInBag item (wxTextCtrl) number " + std::to_string(row) + " is empty.";
-}
 } // namespace
 
 BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts)
-    : panel{new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL,
-                                 "bag bonuses panel")},
-      checkedCounters(GameSlotData().bagBonuses.size())
+    : FieldPage(BagBonusRowTable, {pageGrid::gridRow, "0", SIZE_MAX, true}),
+      panel{new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL,
+                                 "bag bonuses panel")}
 {
     createInterface(texts);
-    shown.onRemembered = [this](std::size_t row) { showMarks(row); };
-    notebook->AddPage(panel, _("Bag bonuses"), false);
+    addPage(notebook, panel, _("Bag bonuses"));
 }
 
 void BagBonusesInterface::createInterface(const TextsBlocks& texts)
 {
-    for (std::size_t i = 0; i < texts.size(); ++i)
-    {
-        addRow(panel, texts[i], "0",
-               {pageGrid::labelPosition(i), pageGrid::fieldPosition(i), pageGrid::FieldSize},
-               staticTexts, textCtrls, shown, [this, i] { showMarks(i); });
-    }
+    addRows(panel, texts);
 
     // Rows have no upper limit, so the page scrolls far enough to reach the last one.
     using namespace pageGrid;
@@ -63,87 +46,16 @@ void BagBonusesInterface::createInterface(const TextsBlocks& texts)
 
 void BagBonusesInterface::eraseWeaponItemsTextCtrlContent()
 {
-    for (wxTextCtrl* textCtrl : textCtrls)
-    {
-        clearIfNotEmpty(textCtrl);
-    }
+    eraseFields();
 }
 
 void BagBonusesInterface::setTextCtrl(const GameSlotData& slot)
 {
-    {
-        const FillingFields filling(shown);
-        // Rows beyond the counters stay empty.
-        for (std::size_t i = 0; i < textCtrls.size(); ++i)
-        {
-            // Signed, bit for bit, as on the game objects page: a counter of
-            // 2147483648 or more shows negative and reads back unchanged.
-            showFieldText(textCtrls[i],
-                          i < slot.bagBonuses.size()
-                              ? wxString::Format("%d", static_cast<int>(slot.bagBonuses[i]))
-                              : wxString());
-        }
-    }
-    shown.rememberAll();
+    showRecord(slot);
 }
 
-void BagBonusesInterface::checkTextCtrl(GameSlotData& slot) const
+std::size_t BagBonusesInterface::rowsRead(const GameSlotData& slot) const
 {
     // The counters are never resized: rows beyond them are not read.
-    const std::size_t count = std::min(textCtrls.size(), slot.bagBonuses.size());
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const FieldText field = textCtrls[i] != nullptr ? readField(*textCtrls[i]) : FieldText{};
-        if (field.empty)
-        {
-            throw std::runtime_error(emptyRowMessage(i));
-        }
-        slot.bagBonuses[i] = readUnsigned32(field.text);
-    }
-}
-
-FieldVerdict BagBonusesInterface::verdictOf(std::size_t row) const
-{
-    if (row >= checkedCounters || row >= textCtrls.size() || textCtrls[row] == nullptr)
-    {
-        return {};
-    }
-    const FieldText field = readField(*textCtrls[row]);
-    return judgeField({ReadingRule::Unsigned32, emptyRowMessage(row)}, field.text, field.empty,
-                      !shown.edited(row));
-}
-
-void BagBonusesInterface::showMarks(std::size_t row)
-{
-    showPageMarks(*this, row);
-}
-
-void BagBonusesInterface::showAllMarks()
-{
-    showAllPageMarks(*this);
-}
-
-void BagBonusesInterface::rememberShown(std::size_t row)
-{
-    shown.remember(row);
-}
-
-void BagBonusesInterface::rememberAllShown()
-{
-    shown.rememberAll();
-}
-
-bool BagBonusesInterface::anyEdited() const
-{
-    return shown.anyEdited();
-}
-
-std::vector<std::string> BagBonusesInterface::editedLabels() const
-{
-    return editedLabelsOf(shown, staticTexts);
-}
-
-StoredRows BagBonusesInterface::storedRows(const GameSlotData& slot) const
-{
-    return storedRowsOf(*this, std::min(textCtrls.size(), slot.bagBonuses.size()));
+    return std::min(textCtrls.size(), slot.bagBonuses.size());
 }

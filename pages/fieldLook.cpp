@@ -108,18 +108,14 @@ void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict)
     showFieldStateNatively(field, verdict.state, words);
 }
 
-void showEdited(wxTextCtrl* field, bool edited)
+void showEdited(wxTextCtrl* field, bool edited, bool& bold)
 {
-    if (field == nullptr)
+    if (field == nullptr || bold == edited)
     {
         return;
     }
     const wxFont font = field->GetFont();
-    const bool bold = font.GetWeight() >= wxFONTWEIGHT_BOLD;
-    if (bold == edited)
-    {
-        return;
-    }
     field->SetFont(edited ? font.Bold() : font.GetBaseFont());
+    bold = edited;
     ++restyles;
 }

@@ -33,30 +33,12 @@ wxString verdictWords(const FieldVerdict& verdict);
 void showVerdict(wxTextCtrl* field, const FieldVerdict& verdict);
 
 // Shows whether `field` holds an edit not yet in the slot: its text in bold,
-// which reads in any theme and leaves the colours to the verdict.
-void showEdited(wxTextCtrl* field, bool edited);
+// which reads in any theme and leaves the colours to the verdict. `bold` is
+// what the field shows now, as its page keeps it: the font is read and set
+// only when that changes, and `bold` follows.
+void showEdited(wxTextCtrl* field, bool edited, bool& bold);
 
 // How many times a field was given a new look (background or weight) since the
 // program started; the toolkit restyles the field each time, tens of
 // microseconds. Tests and benchmarks count what an operation restyles.
 std::size_t fieldRestyleCount();
-
-// Redraws both marks of a page's field `row`: its verdict and whether it holds
-// an edit. A page has `textCtrls`, `shown` (its ShownTexts) and
-// `verdictOf(row)`; a row beyond its fields is ignored.
-template <class Page> void showPageMarks(const Page& page, std::size_t row)
-{
-    if (row < page.textCtrls.size())
-    {
-        showVerdict(page.textCtrls[row], page.verdictOf(row));
-        showEdited(page.textCtrls[row], page.shown.edited(row));
-    }
-}
-
-template <class Page> void showAllPageMarks(const Page& page)
-{
-    for (std::size_t row = 0; row < page.textCtrls.size(); ++row)
-    {
-        showPageMarks(page, row);
-    }
-}

@@ -42,6 +42,16 @@ wxPoint headerFieldPosition(std::size_t row)
 {
     return wxPoint(HeaderFieldLeft, FirstTop + static_cast<int>(row) * LineHeight);
 }
+
+RowPlace gridRow(std::size_t row)
+{
+    return {labelPosition(row), fieldPosition(row), FieldSize};
+}
+
+RowPlace headerRow(std::size_t row)
+{
+    return {headerLabelPosition(row), headerFieldPosition(row), HeaderFieldSize};
+}
 } // namespace pageGrid
 
 void addRow(wxWindow* panel, const std::string& label, const char* initial, const RowPlace& place,
@@ -101,17 +111,4 @@ wxTextCtrl* existingRow(const std::vector<wxTextCtrl*>& textCtrls, std::size_t r
 FieldText readField(const wxTextCtrl& field)
 {
     return {toNarrow(field.GetValue()), field.IsEmpty()};
-}
-
-std::vector<std::string> editedLabelsOf(const ShownTexts& shown,
-                                        const std::vector<wxStaticText*>& labels)
-{
-    std::vector<std::string> names;
-    for (const std::size_t row : shown.editedRows())
-    {
-        names.push_back(row < labels.size() && labels[row] != nullptr
-                            ? toNarrow(labels[row]->GetLabel())
-                            : "row " + std::to_string(row));
-    }
-    return names;
 }

@@ -48,6 +48,13 @@ struct RowPlace
     wxSize fieldSize;
 };
 
+namespace pageGrid
+{
+// A row of the three-column grid, and of the header page's column.
+RowPlace gridRow(std::size_t row);
+RowPlace headerRow(std::size_t row);
+} // namespace pageGrid
+
 // Creates a row on `panel`: its label and its field, which holds `initial`
 // until a slot is shown; appends them to `labels` and `fields`. `onEdit` runs
 // on every change of the field's text, except while the page's `shown` is
@@ -91,22 +98,3 @@ struct StoredRows
     std::size_t count = 0;
     bool complete = true;
 };
-
-// StoredRows for a page whose checkTextCtrl reads its first `rows` rows. A
-// page has `textCtrls` and `verdictOf(row)`.
-template <class Page> StoredRows storedRowsOf(const Page& page, std::size_t rows)
-{
-    for (std::size_t row = 0; row < rows; ++row)
-    {
-        if (row >= page.textCtrls.size() || page.verdictOf(row).state == FieldState::Error)
-        {
-            return {row, false};
-        }
-    }
-    return {rows, true};
-}
-
-// The labels of the fields that hold an edit (`shown`), in row order; a row
-// without a label is named "row N".
-std::vector<std::string> editedLabelsOf(const ShownTexts& shown,
-                                        const std::vector<wxStaticText*>& labels);

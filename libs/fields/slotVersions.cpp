@@ -2,11 +2,12 @@
 
 #include "fields/gameObjectRows.h"
 #include "fields/headerRows.h"
-#include "fields/numberRules.h"
+#include "fields/pageRowTable.h"
 #include "gameSave/slotFormat.h"
 
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -79,20 +80,18 @@ SlotVersion versionAsShown(const GameSlotData& applied, const ShownFields& field
             version.unreadable.push_back({page, row, field.text});
         }
     };
-    for (const HeaderRowEntry& entry : HeaderRows)
+    // Each row is read as its page reads it, through the page's row table.
+    const std::pair<const PageRowTable*, const std::vector<std::optional<ShownField>>*> pages[] = {
+        {&HeaderRowTable, &fields.header},
+        {&GameObjectRowTable, &fields.gameObjects},
+        {&BagBonusRowTable, &fields.bagBonuses}};
+    for (const auto& [table, shown] : pages)
     {
-        readEach(SlotPage::Header, fields.header, indexOf(entry.row),
-                 [&](const std::string& text) { record.*entry.member = text; });
-    }
-    for (const GameObjectRowEntry& entry : GameObjectRows)
-    {
-        readEach(SlotPage::GameObjects, fields.gameObjects, indexOf(entry.row),
-                 [&](const std::string& text) { readRow(entry, text, record); });
-    }
-    for (std::size_t row = 0; row < record.bagBonuses.size(); ++row)
-    {
-        readEach(SlotPage::BagBonuses, fields.bagBonuses, row,
-                 [&](const std::string& text) { record.bagBonuses[row] = readUnsigned32(text); });
+        for (std::size_t row = 0; row < table->rowCount(record); ++row)
+        {
+            readEach(table->page, *shown, row,
+                     [&](const std::string& text) { table->read(row, text, record); });
+        }
     }
     return version;
 }

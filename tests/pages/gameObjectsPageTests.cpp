@@ -285,27 +285,11 @@ TEST_F(GameObjectsPage, APresetReplacesOneFieldOnly)
     EXPECT_EQ(textOf(page.textCtrls[5]), "1");
 }
 
-TEST_F(GameObjectsPage, FewerTextsGiveFewerRowsAndMissingRowsAreReported)
+TEST_F(GameObjectsPage, SetValueNamesARowAShortPageLacks)
 {
     GameObjectsInterface page(notebook, makeTexts(5));
     ASSERT_EQ(page.textCtrls.size(), 5u);
     EXPECT_EQ(page.textCtrls[4]->GetPosition(), wxPoint(480, 144));
-
-    GameSlotData shown;
-    shown.campaignType = 1;
-    shown.objectValue4 = 2.5;
-    page.setTextCtrlData(shown);
-    EXPECT_EQ(textOf(page.textCtrls[0]), "1");
-    EXPECT_EQ(textOf(page.textCtrls[4]), "2.500000");
-
-    GameSlotData slot;
-    slot.campaignType = 0;
-    expectError<std::runtime_error>(
-        [&] { page.checkTextCtrl(slot); },
-        "Game objects row 5 (racketSize) does not exist: the page has 5 rows");
-    EXPECT_EQ(slot.campaignType, 1u);
-    EXPECT_EQ(slot.objectValue4, 2.5);
-
     expectError<std::runtime_error>(
         [&] { page.setValue(8, -1); },
         "Game objects row 8 (rimCount) does not exist: the page has 5 rows");

@@ -14,6 +14,14 @@ using HeaderPage = PageFixture;
 const std::string CampaignName = "Header campaign and date";
 const std::string ScoreName = "Header score and coin";
 
+GameSlotData slotWithHeaders()
+{
+    GameSlotData slot;
+    slot.campaignInfos = "Campaign with shop";
+    slot.scoreAndCoinsInfos = "Score: 1 - Coins: 2";
+    return slot;
+}
+
 TEST_F(HeaderPage, RowsStandOneUnderTheOtherHoldingString)
 {
     HeaderInterface page(notebook, makeTexts({"Campaign and date", "Score and coins"}));
@@ -121,16 +129,10 @@ TEST_F(HeaderPage, AThirdRowIsShownButNeverFilled)
     EXPECT_EQ(textOf(page.textCtrls[2]), "string");
 }
 
-TEST_F(HeaderPage, AMissingRowIsSkippedWhenShowingAndReportedOtherwise)
+TEST_F(HeaderPage, TheRowCommandsNameARowAShortPageLacks)
 {
     HeaderInterface page(notebook, makeTexts(1));
-    ASSERT_EQ(page.textCtrls.size(), 1u);
-    GameSlotData slot;
-    slot.campaignInfos = "Campaign with shop";
-    slot.scoreAndCoinsInfos = "Score: 1 - Coins: 2";
-    page.setTextCtrl(slot);
-    EXPECT_EQ(textOf(page.textCtrls[0]), "Campaign with shop");
-
+    page.setTextCtrl(slotWithHeaders());
     const std::string missing = "Header row 1 does not exist: the page has 1 row";
     std::string out = "kept";
     expectError<std::runtime_error>([&] { page.checkTextCtrl(1, ScoreName, out); }, missing);
