@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdlib>
@@ -66,6 +67,55 @@ std::string folderWithCatalog(const std::vector<std::string>& folders,
             {
                 return folder;
             }
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> preferredLanguages(const std::string& languageList,
+                                            const std::string& localeName)
+{
+    std::vector<std::string> languages;
+    if (languageCode(localeName).empty())
+    {
+        return languages;
+    }
+    const auto add = [&languages](const std::string& name)
+    {
+        if (languageCode(name).empty())
+        {
+            return;
+        }
+        const std::string withTerritory = name.substr(0, name.find_first_of(".@"));
+        for (const std::string& language : {withTerritory, languageCode(name)})
+        {
+            if (std::find(languages.begin(), languages.end(), language) == languages.end())
+            {
+                languages.push_back(language);
+            }
+        }
+    };
+    std::size_t start = 0;
+    while (start <= languageList.size())
+    {
+        const std::size_t end = std::min(languageList.find(':', start), languageList.size());
+        add(languageList.substr(start, end - start));
+        start = end + 1;
+    }
+    add(localeName);
+    return languages;
+}
+
+std::string catalogFile(const std::vector<std::string>& folders, const std::string& domain,
+                        const std::string& language)
+{
+    for (const std::string& folder : folders)
+    {
+        const std::filesystem::path file =
+            std::filesystem::path(folder) / language / "LC_MESSAGES" / (domain + ".mo");
+        if (isFile(file))
+        {
+            return file.string();
         }
     }
     return {};

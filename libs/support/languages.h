@@ -27,6 +27,21 @@ std::string runningProgramPath();
 std::string folderWithCatalog(const std::vector<std::string>& folders,
                               const std::string& localeName);
 
+// The languages the user prefers for messages, first to last, as gettext
+// takes them: each name of `languageList` (the LANGUAGE variable, names
+// separated by colons), then `localeName` (messagesLocaleName); every name
+// with a territory ("fr_FR") is followed by its language alone ("fr"), and
+// no name comes twice. LANGUAGE counts only when `localeName` names a
+// language: under "C", "POSIX" or none, messages stay English.
+std::vector<std::string> preferredLanguages(const std::string& languageList,
+                                            const std::string& localeName);
+
+// The file of `domain`'s catalog for `language` ("fr_FR" or "fr") in the
+// first of `folders` that has it, <folder>/<language>/LC_MESSAGES/<domain>.mo;
+// empty when none has. Looks in those folders only: nothing is listed.
+std::string catalogFile(const std::vector<std::string>& folders, const std::string& domain,
+                        const std::string& language);
+
 // The locale that names the language of messages, from the environment as
 // the C library reads it: LC_ALL, then LC_MESSAGES, then LANG; empty when
 // none is set.

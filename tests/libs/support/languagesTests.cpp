@@ -126,3 +126,55 @@ TEST(Languages, TheMessagesLocaleIsReadAsTheCLibraryReadsIt)
         }
     }
 }
+
+TEST(Languages, ThePreferredLanguagesAreLANGUAGEThenTheLocaleEachFollowedByItsLanguageAlone)
+{
+    const struct
+    {
+        const char* languageList;
+        const char* locale;
+        std::vector<std::string> languages;
+    } cases[] = {
+        {"", "fr_FR.UTF-8", {"fr_FR", "fr"}},
+        {"", "de.UTF-8@euro", {"de"}},
+        {"es:pt_BR", "fr_FR.UTF-8", {"es", "pt_BR", "pt", "fr_FR", "fr"}},
+        {"fr::C:fr_CA:", "fr_FR", {"fr", "fr_CA", "fr_FR"}},
+        // gettext ignores LANGUAGE under the C locale: messages stay English.
+        {"fr", "C", {}},
+        {"fr", "", {}},
+        {"", "POSIX", {}},
+    };
+    for (const auto& each : cases)
+    {
+        EXPECT_EQ(preferredLanguages(each.languageList, each.locale), each.languages)
+            << "LANGUAGE=" << each.languageList << " locale " << each.locale;
+    }
+}
+
+TEST(Languages, ACatalogFileIsLookedForUnderItsLanguageOnlyInTheFoldersInOrder)
+{
+    TempFolder temp("catalogFileTest");
+    const auto addCatalog =
+        [&](const std::string& folder, const std::string& language, const std::string& domain)
+    {
+        const fs::path messages = temp.path() / folder / language / "LC_MESSAGES";
+        fs::create_directories(messages);
+        std::ofstream(messages / (domain + ".mo")) << "catalog";
+        return (messages / (domain + ".mo")).string();
+    };
+    const std::string firstFrench = addCatalog("first", "fr", "editor");
+    addCatalog("second", "fr", "editor");
+    const std::string secondBrazilian = addCatalog("second", "pt_BR", "editor");
+    const std::string toolkit = addCatalog("second", "fr", "toolkit");
+    // A folder named like the catalog is no catalog.
+    fs::create_directories(temp.path() / "first" / "de" / "LC_MESSAGES" / "editor.mo");
+
+    const std::vector<std::string> folders{temp.file("missing"), temp.file("first"),
+                                           temp.file("second")};
+    EXPECT_EQ(catalogFile(folders, "editor", "fr"), firstFrench);
+    EXPECT_EQ(catalogFile(folders, "editor", "pt_BR"), secondBrazilian);
+    EXPECT_EQ(catalogFile(folders, "toolkit", "fr"), toolkit);
+    EXPECT_EQ(catalogFile(folders, "editor", "pt"), "");
+    EXPECT_EQ(catalogFile(folders, "editor", "de"), "");
+    EXPECT_EQ(catalogFile(folders, "other", "fr"), "");
+}
