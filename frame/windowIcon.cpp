@@ -8,9 +8,13 @@ extern const char* const WindowIconSvg;
 
 wxIconBundle makeWindowIcons()
 {
-    const wxBitmapBundle picture = wxBitmapBundle::FromSVG(WindowIconSvg, wxSize(128, 128));
+    const wxBitmapBundle picture = wxBitmapBundle::FromSVG(WindowIconSvg, wxSize(64, 64));
     wxIconBundle icons;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+    // The sizes window managers draw a window's icon at (title bars, task
+    // bars, window switchers); the launcher's larger icon is the installed
+    // desktop icon. Each larger size costs its raster in memory for the
+    // window's whole life.
+    for (const int side : WindowIconSizes)
     {
         icons.AddIcon(picture.GetIcon(wxSize(side, side)));
     }

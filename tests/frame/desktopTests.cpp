@@ -1,6 +1,7 @@
 #include "frameFixture.h"
 
 #include "dialogAnswers.h"
+#include "frame/windowIcon.h"
 #include "gameSave/gameLoading.h"
 #include "slotComparison.h"
 #include "support/wideNarrow.h"
@@ -419,7 +420,11 @@ TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
     // Drawn once the event loop runs.
     settle([this] { return !frame->GetIcons().IsEmpty(); }, std::chrono::seconds(5));
     const wxIconBundle& icons = frame->GetIcons();
-    ASSERT_EQ(icons.GetIconCount(), 7u);
+    ASSERT_EQ(icons.GetIconCount(), WindowIconSizes.size());
+    for (const int side : WindowIconSizes)
+    {
+        EXPECT_TRUE(icons.GetIconOfExactSize(wxSize(side, side)).IsOk()) << side << " px";
+    }
     const wxIcon small = icons.GetIconOfExactSize(wxSize(32, 32));
     ASSERT_TRUE(small.IsOk());
     // The icon's dark blue tile fills the middle of its top edge.
