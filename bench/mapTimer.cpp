@@ -2,7 +2,8 @@
 //
 // Starts PROGRAM and waits for the X server to map a top-level window titled
 // TITLE. Prints one line on the standard output:
-//   startup_ms=<process start to map> hwm_at_map_kib=<VmHWM then> hwm_settled_kib=<VmHWM later>
+//   startup_ms=<process start to map> cpu_at_map_ms=<CPU time of all its threads then>
+//   hwm_at_map_kib=<VmHWM then> hwm_settled_kib=<VmHWM later>
 // "later" is --settle milliseconds after the map (default 500), so that the first
 // paint and the idle work after it count too. The program is then ended with
 // SIGTERM (SIGKILL if it is still there 5 s later). Its own standard output
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -69,6 +71,37 @@ std::string windowTitle(Display* display, Window window)
         }
     }
     return title;
+}
+
+// The CPU time all threads of `pid` have run, in milliseconds, from the
+// scheduler's nanosecond counts (/proc/PID/task/TID/schedstat, first field);
+// -1 when none can be read.
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    if (folder == nullptr)
+    {
+        return -1;
+    }
+    double total = 0;
+    bool any = false;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        if (entry->d_name[0] == '.')
+        {
+            continue;
+        }
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long runNs = 0;
+        if (stat >> runNs)
+        {
+            total += static_cast<double>(runNs) / 1e6;
+            any = true;
+        }
+    }
+    ::closedir(folder);
+    return any ? total : -1;
 }
 
 // Peak resident memory of `pid` in KiB, or -1 when it cannot be read.
@@ -221,19 +254,20 @@ int main(int argc, char** argv)
     const pid_t child = startProgram(argv + next + 1);
     waitForMap(display, title, child, start + std::chrono::milliseconds(timeoutMs));
     const Clock::time_point mapped = Clock::now();
+    const double cpuAtMap = cpuMs(child);
     const long atMap = peakResidentKib(child);
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     const long settled = peakResidentKib(child);
-    if (atMap < 0 || settled < 0)
+    if (atMap < 0 || settled < 0 || cpuAtMap < 0)
     {
-        fail("cannot read the peak memory of process " + std::to_string(child), child);
+        fail("cannot read the peak memory or CPU time of process " + std::to_string(child), child);
     }
 
     endProgram(child);
     XCloseDisplay(display);
 
     const double startupMs = std::chrono::duration<double, std::milli>(mapped - start).count();
-    std::printf("startup_ms=%.3f hwm_at_map_kib=%ld hwm_settled_kib=%ld\n", startupMs, atMap,
-                settled);
+    std::printf("startup_ms=%.3f cpu_at_map_ms=%.3f hwm_at_map_kib=%ld hwm_settled_kib=%ld\n",
+                startupMs, cpuAtMap, atMap, settled);
     return 0;
 }

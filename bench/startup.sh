@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of the editor against the toolkit's floor, a bare 1024 x 768 frame.
+# Start-up of the editor against its floors: a bare 1024 x 768 frame, the
+# same frame with one label, and the editor's own widget tree without its
+# logic (bench/sameWidgets), with every page filled before the map and with
+# the hidden pages filled after it.
 #
 #   bench/startup.sh [RUNS]          (default 15 runs of each)
 #   BASELINE=/other/checkout bench/startup.sh [RUNS]
@@ -13,9 +16,13 @@
 # benchmarks on if it does not exist yet), starts one Xvfb, then starts the bare
 # frame, the bare frame with one line of text and the editor in turn, RUNS
 # times each, after one untimed warm-up run of each. Every run is timed by
-# bench/mapTimer: from process start until the X server maps the window, and
-# the peak resident memory (VmHWM) at the map and half a second later. Prints
-# each run, then the medians and the ratios to both floors.
+# bench/mapTimer: from process start until the X server maps the window, the
+# CPU time the process used until then, and the peak resident memory (VmHWM)
+# at the map and half a second later. Prints each run, then the medians, the
+# best start-up times and the ratios to the floors. With valgrind installed
+# (and CALLGRIND not 0), each program then runs once under callgrind, which
+# counts the instructions it executes until its event loop starts: a figure
+# the machine's load does not change.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -46,7 +53,7 @@ build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 if [ "$build_type" != "Release" ]; then
     echo "warning: $build is a '$build_type' build, not Release" >&2
 fi
-cmake --build "$build" -j2 --target savesEditor bareFrame mapTimer >/dev/null
+cmake --build "$build" -j2 --target savesEditor bareFrame sameWidgets mapTimer >/dev/null
 
 editor="$build/app/savesEditor"
 baseline_root="${BASELINE:-}"
@@ -55,6 +62,7 @@ if [ -n "$baseline_root" ] && [ ! -x "$baseline_root/build-bench/app/savesEditor
     exit 1
 fi
 bare="$build/bench/bareFrame"
+same="$build/bench/sameWidgets"
 timer="$build/bench/mapTimer"
 
 work="$(mktemp -d)"
@@ -118,6 +126,8 @@ run() {
 # warm-up runs are untimed.
 run bare "Bare frame" "$bare" >/dev/null
 run text "Bare frame" "$bare" --with-text >/dev/null
+run same "Same widgets" "$same" >/dev/null
+run after "Same widgets" "$same" --pages-after-map >/dev/null
 run editor "Saves editor" "$editor" >/dev/null
 # run_baseline: one timed start of the baseline editor, from its own root.
 run_baseline() {
@@ -129,10 +139,14 @@ fi
 : >"$work/bare"
 : >"$work/text"
 : >"$work/editor"
+: >"$work/same"
+: >"$work/after"
 : >"$work/baseline"
 for _ in $(seq "$runs"); do
     run bare "Bare frame" "$bare"
     run text "Bare frame" "$bare" --with-text
+    run same "Same widgets" "$same"
+    run after "Same widgets" "$same" --pages-after-map
     run editor "Saves editor" "$editor"
     if [ -n "$baseline_root" ]; then
         run_baseline
@@ -145,16 +159,65 @@ median() {
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# best FILE FIELD: the smallest value of FIELD over the lines of FILE.
+best() {
+    sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1" | sort -g | head -n 1
+}
+
+# "same" has every page filled before the map, "after" the hidden pages after it.
 echo
-printf '%-20s %10s %10s %10s %11s %11s\n' "median of $runs runs" "bare" "with text" "editor" \
-    "editor/bare" "editor/text"
-for field in startup_ms hwm_at_map_kib hwm_settled_kib; do
+printf '%-20s %9s %9s %9s %9s %9s %11s %11s %11s\n' "median of $runs runs" "bare" "one label" \
+    "same" "after" "editor" "editor/text" "editor/same" "editor/aftr"
+for field in startup_ms cpu_at_map_ms hwm_at_map_kib hwm_settled_kib; do
     b="$(median "$work/bare" "$field")"
     t="$(median "$work/text" "$field")"
+    w="$(median "$work/same" "$field")"
+    a="$(median "$work/after" "$field")"
     e="$(median "$work/editor" "$field")"
-    awk -v f="$field" -v b="$b" -v t="$t" -v e="$e" \
-        'BEGIN { printf "%-20s %10.1f %10.1f %10.1f %11.3f %11.3f\n", f, b, t, e, e / b, e / t }'
+    awk -v f="$field" -v b="$b" -v t="$t" -v w="$w" -v a="$a" -v e="$e" \
+        'BEGIN { printf "%-20s %9.1f %9.1f %9.1f %9.1f %9.1f %11.3f %11.3f %11.3f\n", f, b, t, w, a, e, e / t, e / w, e / a }'
 done
+t="$(best "$work/text" startup_ms)"
+e="$(best "$work/editor" startup_ms)"
+awk -v t="$t" -v e="$e" \
+    'BEGIN { printf "%-20s %9s %9.1f %9s %9s %9.1f %11.3f\n", "best startup_ms", "", t, "", "", e, e / t }'
+
+# instructions NAME PROGRAM [ARGUMENTS...]: what callgrind counts from the
+# program's start until its event loop runs; the program is ended then.
+instructions() {
+    local name="$1" out="$work/callgrind.$1"
+    shift
+    valgrind --tool=callgrind --callgrind-out-file="$out.%p" \
+        --dump-before='wxGUIEventLoop::DoRun*' "$@" >"$work/$name.callgrind.log" 2>&1 &
+    local pid=$!
+    for _ in $(seq 1200); do
+        if compgen -G "$out.*.1" >/dev/null || ! kill -0 "$pid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    local dump
+    dump="$(compgen -G "$out.*.1" | head -n 1 || true)"
+    if [ -z "$dump" ]; then
+        echo "error: callgrind gave no count for $name (see $work/$name.callgrind.log)" >&2
+        return 1
+    fi
+    sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$dump"
+}
+
+if [ "${CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
+    echo
+    it="$(instructions text "$bare" --with-text)"
+    iw="$(instructions same "$same")"
+    ia="$(instructions after "$same" --pages-after-map)"
+    ie="$(instructions editor "$editor")"
+    printf '%-20s %9s %9s %9s %9s %11s %11s %11s\n' "to the event loop" "one label" "same" "after" \
+        "editor" "editor/text" "editor/same" "editor/aftr"
+    awk -v t="$it" -v w="$iw" -v a="$ia" -v e="$ie" \
+        'BEGIN { printf "%-20s %8.1fM %8.1fM %8.1fM %8.1fM %11.3f %11.3f %11.3f\n", "instructions", t / 1e6, w / 1e6, a / 1e6, e / 1e6, e / t, e / w, e / a }'
+fi
 if [ -n "$baseline_root" ]; then
     echo
     printf '%-20s %10s %10s %13s %13s\n' "median of $runs runs" "baseline" "editor" "baseline/text" \
