@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -531,9 +532,19 @@ TEST_F(CompareTest, AVersionChosenByKeysKeepsTheFocusAndEscapeCloses)
     right->SetFocus();
     ASSERT_TRUE(waitFor([&] { return wxWindow::FindFocus() == right; }));
 
+    // Each key waits for what the one before it opened or closed: the list
+    // pops up after Alt+Down, and keys sent before that would go elsewhere.
+    const auto popupShown = [&]
+    {
+        gboolean shown = FALSE;
+        g_object_get(G_OBJECT(right->GetHandle()), "popup-shown", &shown, nullptr);
+        return shown != FALSE;
+    };
     keyboard.Char(WXK_DOWN, wxMOD_ALT);
+    ASSERT_TRUE(waitFor(popupShown)) << "Alt+Down did not open the list";
     keyboard.Char(WXK_DOWN);
     keyboard.Char(WXK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return !popupShown(); })) << "Enter did not close the list";
     ASSERT_TRUE(waitFor([&] { return right->GetSelection() != before; }));
     EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == right; }))
         << "the focus left the chooser";
