@@ -85,8 +85,10 @@ SlotVersion versionAsShown(const GameSlotData& applied, const ShownFields& field
         {&HeaderRowTable, &fields.header},
         {&GameObjectRowTable, &fields.gameObjects},
         {&BagBonusRowTable, &fields.bagBonuses}};
-    for (const auto& [table, shown] : pages)
+    for (const auto& [pageTable, shown] : pages)
     {
+        // A lambda cannot capture a structured binding before C++20.
+        const PageRowTable* table = pageTable;
         for (std::size_t row = 0; row < table->rowCount(record); ++row)
         {
             readEach(table->page, *shown, row,
