@@ -18,6 +18,7 @@
 #include "support/logFile.h"
 #include "support/textsBlocks.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <exception>
 #include <fstream>
@@ -62,8 +63,9 @@ public:
     // The record's open slot over the three pages, as the editor has it.
     std::unique_ptr<OpenSlot> openSlotOf(GameSlotData& record)
     {
-        return std::make_unique<OpenSlot>(record, headerPage, gameObjectsPage, bagBonusesPage,
-                                          std::filesystem::path());
+        return std::make_unique<OpenSlot>(
+            record, std::array<FieldPage*, 3>{&headerPage, &gameObjectsPage, &bagBonusesPage},
+            std::filesystem::path());
     }
     // A field of the same size on the same frame that nothing is bound to.
     wxTextCtrl* addPlainField()
