@@ -3,6 +3,7 @@
 #include "slotFiles/saveLock.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
+#include "support/fileDescriptor.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -447,6 +449,9 @@ TEST_F(SaveTest, AnotherUsersSaveIsNeverHeldUpByALockFileBeingMade)
 // the waiting save can (the hook holds the waiting save back until it did):
 // the waiting save goes on waiting, however many times the lock file it
 // waited on was replaced, and takes the lock once it is free.
+// The two processes talk over pipes whose unused ends each closes, and every
+// read is bounded: a holder that dies or hangs fails the test with a reason
+// instead of leaving it blocked for ever.
 TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
 {
     constexpr int Replacements = 150;
@@ -475,33 +480,78 @@ TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
         lock.reset();
         ::_exit(0);
     }
-    char taken = 0;
-    ASSERT_EQ(::read(fromHolder[0], &taken, 1), 1);
-    int waits = 0;
-    saveLockHooks().waiting = [&]
+    ::close(toHolder[0]);
+    ::close(fromHolder[1]);
+    const FileDescriptor orders(toHolder[1]);
+    const FileDescriptor reports(fromHolder[0]);
+    // Waits for the holder's "L" (lock taken); throws if it ended or said
+    // nothing for a minute, far beyond any machine's slowness.
+    const auto awaitHolder = [&reports]
     {
-        ++waits;
-        const bool again = waits <= Replacements;
-        if (::write(toHolder[1], again ? "R" : "Q", 1) != 1 ||
-            (again && ::read(fromHolder[0], &taken, 1) != 1))
+        pollfd ready{reports.get(), POLLIN, 0};
+        char taken = 0;
+        if (::poll(&ready, 1, 60'000) != 1 || ::read(reports.get(), &taken, 1) != 1 || taken != 'L')
         {
-            throw std::runtime_error("the holding process is gone");
+            throw std::runtime_error("the holding process ended or stopped answering");
         }
     };
+    const auto stopHolder = [holder]
     {
-        const SaveLock lock(file);
-        EXPECT_TRUE(lock.held());
+        int status = 0;
+        if (::waitpid(holder, &status, WNOHANG) == 0)
+        {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, &status, 0);
+        }
+    };
+    try
+    {
+        awaitHolder();
     }
-    saveLockHooks() = SaveLockHooks();
+    catch (const std::exception& error)
+    {
+        stopHolder();
+        FAIL() << error.what();
+    }
+    int waits = 0;
+    {
+        // The hook refers to this test's locals: it goes with them, however
+        // the save below ends.
+        struct HooksReset
+        {
+            HooksReset(const HooksReset&) = delete;
+            HooksReset& operator=(const HooksReset&) = delete;
+            HooksReset() = default;
+            ~HooksReset() { saveLockHooks() = SaveLockHooks(); }
+        } const hooksReset;
+        saveLockHooks().waiting = [&]
+        {
+            ++waits;
+            const bool again = waits <= Replacements;
+            if (::write(orders.get(), again ? "R" : "Q", 1) != 1)
+            {
+                throw std::runtime_error("the holding process is gone");
+            }
+            if (again)
+            {
+                awaitHolder();
+            }
+        };
+        try
+        {
+            const SaveLock lock(file);
+            EXPECT_TRUE(lock.held());
+        }
+        catch (const std::exception& error)
+        {
+            stopHolder();
+            FAIL() << error.what();
+        }
+    }
     EXPECT_EQ(waits, Replacements + 1);
-    ::close(toHolder[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const int end : {toHolder[0], fromHolder[0], fromHolder[1]})
-    {
-        ::close(end);
-    }
     EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
 }
 
