@@ -4,6 +4,7 @@
 #include "frame/myFrame.h"
 
 #include "frame/slotWatcher.h"
+#include "saves/commandLog.h"
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -112,7 +113,7 @@ void MyFrame::reloadChangedFile(wxCommandEvent& WXUNUSED(event))
     const std::string path = openSlot.file().path().string();
     if (confirmReloadDiscards())
     {
-        loadSlotAsStep(path, toNarrow(_("Reload changed file")));
+        openSlot.reload(path, toNarrow(_("Reload changed file")), commandLog());
     }
     else
     {

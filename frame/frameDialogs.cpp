@@ -99,57 +99,13 @@ bool MyFrame::loadAfterAsking(const std::string& path)
 
 void MyFrame::loadSlotFromPath(const std::string& path)
 {
-    bool loaded = false;
-    openSlot.change(toNarrow(_("Load game save")),
-                    [&](GameSlotData& slot)
-                    {
-                        FileIdentity read;
-                        loaded = loadGameSlot(commandLog(), slot, path, &read);
-                        if (loaded)
-                        {
-                            rememberFile(path, &read);
-                        }
-                        setWidgetsWithLoadedSlot();
-                    });
-    // Another slot: the steps of the one before do not apply to it. A load
-    // that failed keeps them, and is a step of its own when it changed what
-    // the fields showed.
-    if (loaded)
-    {
-        openSlot.startHistory();
-        restorePending = false;
-    }
-    tellLoad(path, loaded);
-}
-
-void MyFrame::tellLoad(const std::string& path, bool loaded) const
-{
-    const wxString name = toWide(std::filesystem::path(path).filename().string());
-    tellOutcome(loaded ? wxString::Format(_("Loaded %s"), name)
-                       : wxString::Format(_("Not loaded: %s cannot be read"), name));
-}
-
-void MyFrame::loadSlotAsStep(const std::string& path, const std::string& name)
-{
-    bool loaded = false;
-    openSlot.change(name,
-                    [&](GameSlotData& slot)
-                    {
-                        FileIdentity read;
-                        loaded = loadGameSlot(commandLog(), slot, path, &read);
-                        if (loaded)
-                        {
-                            rememberFile(path, &read);
-                        }
-                        setWidgetsWithLoadedSlot();
-                    });
-    tellLoad(path, loaded);
+    openSlot.load(path, commandLog());
 }
 
 void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
 {
-    const std::filesystem::path slot = slotOfOpenFile();
-    if (!logWindow || slot.empty())
+    const std::filesystem::path slot = openSlot.slotOfFile();
+    if (slot.empty())
     {
         return;
     }
@@ -206,7 +162,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
         {
             return;
         }
-        restoreBackup(dialog.chosen()->backup, commandLabel(RestoreBackupId));
+        openSlot.restore(dialog.chosen()->backup, commandLabel(RestoreBackupId), commandLog());
     }
     catch (const std::exception& error)
     {
@@ -215,68 +171,9 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     }
 }
 
-void MyFrame::restoreBackup(const std::filesystem::path& backup, const std::string& stepName)
-{
-    GameSlotData restored;
-    try
-    {
-        restored = readSlotFile(backup).record;
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(),
-                      "Error: the backup '" + backup.string() + "' cannot be read: ", error, "\n");
-        tellOutcome(wxString::Format(_("Not restored: %s"), toWide(error.what())));
-        return;
-    }
-    openSlot.change(stepName,
-                    [&](GameSlotData& record)
-                    {
-                        record = restored;
-                        setWidgetsWithLoadedSlot();
-                    });
-    restorePending = true;
-    *logWindow << toWide("The fields and the slot now hold the backup '" + backup.string() +
-                         "'; '" + slotOfOpenFile().string() +
-                         "' is written when you save, its current file kept as a backup "
-                         "first.\n");
-    tellOutcome(wxString::Format(_("Restored a backup of %s into the fields; save to write it"),
-                                 toWide(slotOfOpenFile().filename().string())));
-}
-
 std::filesystem::path MyFrame::backupsFolder() const
 {
     return openSlot.backupsFolder();
-}
-
-bool MyFrame::openFileIsBackup() const
-{
-    return openSlot.file().known() && SlotBackups(backupsFolder()).holds(openSlot.file().path());
-}
-
-std::filesystem::path MyFrame::slotOfOpenFile() const
-{
-    if (!openSlot.file().known())
-    {
-        return {};
-    }
-    const std::filesystem::path& open = openSlot.file().path();
-    return openFileIsBackup() ? SlotBackups::slotOfBackup(open) : open;
-}
-
-void MyFrame::rememberFile(const std::string& path, const FileIdentity* read)
-{
-    if (read != nullptr)
-    {
-        openSlot.cameFrom(path, *read);
-    }
-    else
-    {
-        openSlot.cameFrom(path);
-    }
-    watcher->watch();
-    dismissChangedFileBar();
-    refreshCompareWindow();
 }
 
 void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
@@ -286,17 +183,16 @@ void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
 
 bool MyFrame::saveOpenSlot()
 {
-    if (!logWindow)
-    {
-        return false;
-    }
+    // The apply and the write are one command: the window follows once.
+    const OpenSlot::Holding once(openSlot);
     // All or nothing: a field that does not read leaves the slot, the fields
     // and the history as they are, not half applied.
-    if (!allFieldsRead() || !applyFields(true))
+    if (!openSlot.allFieldsRead(commandLog()) ||
+        !openSlot.applyFields(commandLabel(SetSlotInfosId), true, commandLog()))
     {
-        tellOutcome(unreadableOutcome(_("Not saved: %s cannot be read"),
-                                      _("Not saved: a field cannot be read")));
-        updateTitle();
+        openSlot.tell({SlotChange::Kind::Nothing,
+                       openSlot.unreadableOutcome(_("Not saved: %s cannot be read"),
+                                                  _("Not saved: a field cannot be read"))});
         return false;
     }
     if (!openSlot.file().known())
@@ -305,7 +201,7 @@ bool MyFrame::saveOpenSlot()
     }
     try
     {
-        if (openFileIsBackup())
+        if (openSlot.fileIsBackup())
         {
             return saveBackupIntoItsSlot();
         }
@@ -353,52 +249,13 @@ bool MyFrame::saveThroughDialog()
 
 bool MyFrame::saveSlotTo(const std::string& path)
 {
-    const wxString name = toWide(std::filesystem::path(path).filename().string());
     if (changedSinceKnown(path) && !confirmReplacingChangedFile(path))
     {
-        tellOutcome(wxString::Format(_("Not saved: %s was changed by another program"), name));
+        tellOutcome(wxString::Format(_("Not saved: %s was changed by another program"),
+                                     toWide(std::filesystem::path(path).filename().string())));
         return false;
     }
-    std::error_code ignored;
-    const bool replacing = std::filesystem::exists(path, ignored);
-    // After a restore, the file the save replaces is what the restore undoes.
-    // The bytes this save wrote are the editor's; whatever the file holds
-    // when the save returns may already be the game's.
-    FileIdentity written;
-    const bool saved =
-        saveGameSlot(commandLog(), slotData.slot, path, SlotBackups(backupsFolder()),
-                     restorePending ? BackupSource::Restore : BackupSource::EditorSave, &written);
-    if (saved)
-    {
-        restorePending = false;
-        rememberFile(path, &written);
-        const std::vector<RangeWarning> unused = reportRangeWarnings();
-        reportUnappliedEdits();
-        wxString outcome =
-            replacing ? wxString::Format(_("Saved %s; the former file is kept as a backup"), name)
-                      : wxString::Format(_("Saved %s"), name);
-        if (!unused.empty())
-        {
-            std::string labels;
-            for (const RangeWarning& warning : unused)
-            {
-                labels += (labels.empty() ? "" : ", ") + warning.label;
-            }
-            const wxString unusedWords =
-                // TRANSLATORS: follows "Saved <file>" in the status line; %s
-                // names the fields by their labels, separated by commas.
-                wxPLURAL("the game does not use the value saved in %s",
-                         "the game does not use the values saved in %s", unused.size());
-            outcome += "; " + wxString::Format(unusedWords, toWide(labels));
-        }
-        tellOutcome(outcome);
-    }
-    else
-    {
-        tellOutcome(wxString::Format(_("Not saved: %s could not be written"), name));
-    }
-    updateTitle();
-    return saved;
+    return openSlot.saveTo(path, commandLog());
 }
 
 bool MyFrame::saveBackupIntoItsSlot()
@@ -431,7 +288,7 @@ bool MyFrame::saveBackupIntoItsSlot()
                                      toWide(backup.filename().string())));
         return false;
     }
-    restorePending = true;
+    openSlot.versionRestored();
     return saveSlotTo(slot.string());
 }
 
@@ -449,7 +306,7 @@ void MyFrame::openCompareWindow()
         window = new CompareWindow(
             this, openSlot,
             {commandLog(), [this](const wxString& words) { tellOutcome(words); },
-             [this] { setWidgetsWithLoadedSlot(); }, [this] { restorePending = true; },
+             [this] { setWidgetsWithLoadedSlot(); }, [this] { openSlot.versionRestored(); },
              [this] { return gameSavesPath; }});
         compareWindow = window;
     }

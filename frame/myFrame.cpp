@@ -65,36 +65,20 @@ MyFrame::MyFrame(AppStartData& startData)
     }
     setWidgetsWithLoadedSlot();
 
-    openSlot.onChanged = [this]
-    {
-        updateTitle();
-        updateEditMenu();
-        refreshCompareWindow();
-    };
+    openSlot.listen([this](const SlotChange& change) { followOpenSlot(change); });
     // The fresh slot as shown is where the history starts.
     openSlot.startHistory();
-    // Greys what needs an open slot.
-    updateTitle();
-    Bind(wxEVT_TEXT, &MyFrame::onFieldText, this);
-    typingPause.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { openSlot.endTyping(); });
-    // Leaving a field ends its run of typing; focus events do not reach the frame.
-    for (const FieldPage* page : pages())
-    {
-        for (wxTextCtrl* field : page->textCtrls)
-        {
-            field->Bind(wxEVT_KILL_FOCUS,
-                        [this](wxFocusEvent& event)
-                        {
-                            event.Skip();
-                            // The fields lose the focus as the window goes.
-                            if (!IsBeingDeleted())
-                            {
-                                openSlot.endTyping();
-                            }
-                        });
-        }
-    }
+    // A field's text event reaches the frame after its page has seen it.
+    Bind(wxEVT_TEXT,
+         [this](wxCommandEvent& event)
+         {
+             event.Skip();
+             if (event.GetEventObject() != logWindow)
+             {
+                 openSlot.fieldTyped(dynamic_cast<const wxTextCtrl*>(event.GetEventObject()));
+             }
+         });
+    openSlot.followTyping();
     SlotWatchView watchView;
     watchView.offerReload = [this](const std::filesystem::path& path) { showReloadBar(path); };
     watchView.sayGone = [this](const std::filesystem::path& path) { showGoneBar(path); };
@@ -183,19 +167,7 @@ void MyFrame::atStartLogging(const AppStartData& startData)
 
 void MyFrame::setWidgetsWithLoadedSlot()
 {
-    try
-    {
-        for (FieldPage* page : pages())
-        {
-            page->showRecord(slotData.slot);
-        }
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(),
-                      "Error: fail to set value of wxTextCtrl with loaded data from game save: ",
-                      error, " \n");
-    }
+    openSlot.showRecord(commandLog());
 }
 
 void MyFrame::bindMenuBar()

@@ -73,7 +73,7 @@ public:
     void bindCampaignHeaderMenu(wxCommandEvent& event);
     void bindScoreHeaderMenu(wxCommandEvent& event);
 
-    // Checking and applying the fields.
+    // Checking and applying the fields: the open slot's, named here.
     void runAssignations(GameSlotData& target) const;
     void checkTextCtrlValues() const;
     void setCurrentValuesToSlot();
@@ -87,15 +87,13 @@ public:
     // The Edit menu's items name the step they would undo or redo, and are
     // greyed when there is none.
     void updateEditMenu();
-    // Ends a run of typing in one field this long after its last change.
-    static constexpr int TypingPauseMs = 1500;
 
     // Load and save dialogs.
     void loadFromFileDialog(wxCommandEvent& event);
     void saveToFileDialog(wxCommandEvent& event);
     // Loads the slot file at `path` into the current slot and refills the
-    // pages, as a load from the dialog does; every way of opening a slot
-    // goes through here. Needs the log window.
+    // pages, as a load from the dialog does (OpenSlot::load); every way of
+    // opening a slot goes through here.
     void loadSlotFromPath(const std::string& path);
     // Asks first when unsaved work would be replaced, then loads `path`
     // through loadSlotFromPath: the load command and opening from outside.
@@ -104,25 +102,12 @@ public:
     // "Restore a backup": the open slot's backups in a list, newest first;
     // the chosen one goes through restoreBackup. Greyed with no slot open.
     void restoreFromBackupDialog(wxCommandEvent& event);
-    // Puts the values of `backup` into the slot and the fields as one step
-    // named `stepName`; the open file stays what it was and nothing is
-    // written until a save, whose backup is then recorded as a restore's.
-    void restoreBackup(const std::filesystem::path& backup, const std::string& stepName);
-    // Where the save commands keep the files they replace.
+    // Where the save commands keep the files they replace (the open slot's).
     std::filesystem::path backupsFolder() const;
-    // The open file lies in a backups folder: it is read-only, and Save
-    // offers to restore it into its slot instead.
-    bool openFileIsBackup() const;
-    // The slot the open file is, or the slot of an open backup (empty when
-    // that is unknown, or no file is open).
-    std::filesystem::path slotOfOpenFile() const;
-    // A backup was restored since the last save: that save's backup is a
-    // restore's.
-    bool restorePending = false;
 
-    // Unsaved work: the current slot differs from the file last loaded or
-    // saved (from the fresh record before that), or a field holds an edit that
-    // is not in the current slot.
+    // Unsaved work (OpenSlot::modified): the current slot differs from the
+    // file last loaded or saved (from the fresh record before that), or a
+    // field holds an edit that is not in the current slot.
     bool hasUnsavedWork() const;
     // Before unsaved work is replaced or dropped: asks whether to save it,
     // discard it or cancel. Returns false when the user cancels, or chose to
@@ -140,6 +125,10 @@ public:
     void updateTitle();
     // The labels of the fields whose text is not in the current slot, page by page.
     std::vector<std::string> editedFieldLabels() const;
+    // What the window shows of the open slot follows each of its changes:
+    // the title, the Edit menu, the status line, the changed-file bar and
+    // the compare window.
+    void followOpenSlot(const SlotChange& change);
 
     // Opening a slot from outside the menu: named on the command line or in
     // the file manager, or dropped on the window. Asks first when unsaved
@@ -187,8 +176,8 @@ public:
     // Above the pages, hidden until the open file changes on disk: made at
     // its first use, the window starts without it.
     wxInfoBar* changedFileBar();
-    // The open slot: `slotData`, the file it came from, the backups, and what
-    // the fields show of it.
+    // The open slot, the document: `slotData`'s record, the file it came
+    // from, the backups, the history, and what the fields show of it.
     OpenSlot openSlot;
 
     // Under the log window: the outcome of the last command in plain words,
@@ -215,42 +204,14 @@ private:
     // changed on disk, keeping the replaced file as a backup, and naming the
     // fields whose edits are not in the file. True when the slot was written.
     bool saveSlotTo(const std::string& path);
-    // The slot of `path` is now the one the editor holds; `read`, after a
-    // load, is the identity of the bytes loaded (else the file is looked at).
-    void rememberFile(const std::string& path, const FileIdentity* read = nullptr);
     bool changedSinceKnown(const std::string& path);
     bool confirmReplacingChangedFile(const std::string& path);
     void reloadChangedFile(wxCommandEvent& event);
     void onActivate(wxActivateEvent& event);
 
-    void reportUnappliedEdits();
-    // Applies the fields as one step; the success line only when `quiet` is
-    // false. True when every field was read into the slot.
-    bool applyFields(bool quiet);
-    // Each field that does not read, with its reason, after a failed apply.
-    void reportUnreadableFields();
-    // The labels of the fields that do not read, page by page.
-    std::vector<std::string> unreadableFieldLabels() const;
-    // `naming` (with %s for the labels of the fields that do not read), or
-    // `unnamed` when no field shows why.
-    wxString unreadableOutcome(const wxString& naming, const wxString& unnamed) const;
-    // Whether every field reads, tried on a copy of the slot: when one does
-    // not, logs what a failed apply logs and each field that does not read,
-    // and nothing of the slot, the fields or the history has changed.
-    bool allFieldsRead();
-    // One "Warning:" line for each value of the slot that the game does not
-    // use; returns them.
-    std::vector<RangeWarning> reportRangeWarnings();
-    // Loads `path` as a step named `name`: undo shows again what was there.
-    void loadSlotAsStep(const std::string& path, const std::string& name);
-    // The status line's words after loading `path`.
-    void tellLoad(const std::string& path, bool loaded) const;
     // The label of the menu command `id`, which names its step.
     std::string commandLabel(int id) const;
-    wxTimer typingPause;
-    bool saveUnsavedWork();
     void onClose(wxCloseEvent& event);
-    void onFieldText(wxCommandEvent& event);
 
     // The changed-file bar: with its "Reload" and "Compare" buttons, about
     // the slot at `path`; without them, about that slot deleted or renamed
@@ -263,8 +224,4 @@ private:
 
     // Where commands report: the log window and the error log file.
     CommandLog commandLog() const;
-
-    // The preset command `id` writes its value (from the row tables) into its
-    // game objects row; a missing row is reported in the log window.
-    void putPreset(int id);
 };

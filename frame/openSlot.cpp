@@ -1,406 +1,138 @@
+// The open slot's state: its listeners, the file it came from, the backups
+// folder, and whether anything is not in the file.
 #include "frame/openSlot.h"
 
 #include "fields/pageRowTable.h"
-#include "gameSave/gameSaving.h"
+#include "gameSave/slotFormat.h"
 #include "pages/fieldPage.h"
+#include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/translation.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace
 {
-// The history keeps at most this many steps, and at most this many bytes of
-// snapshots; the oldest steps go first, the newest always stays. A snapshot
-// of the largest slot (two 4096-byte header strings, held again as the
-// fields' wide texts, and 1024 counters) is about 80 KiB, one of a common
-// slot under 2 KiB: the byte bound keeps about a hundred steps of the
-// largest slot, and the step bound 500 of a common one.
-constexpr int MostSteps = 500;
-constexpr std::size_t MostHistoryBytes = std::size_t{8} << 20U;
-
-std::size_t textBytes(const std::vector<wxString>& texts)
-{
-    std::size_t bytes = texts.capacity() * sizeof(wxString);
-    for (const wxString& text : texts)
-    {
-        bytes += (text.length() + 1) * sizeof(wxChar);
-    }
-    return bytes;
-}
-
-std::size_t stateBytes(const ShownTexts::State& state)
-{
-    return textBytes(state.fieldTexts) + textBytes(state.shownTexts) + state.known.size() / 8 + 1;
-}
-
-std::size_t pagesBytes(const std::array<ShownTexts::State, 3>& pages)
-{
-    std::size_t bytes = 0;
-    for (const ShownTexts::State& state : pages)
-    {
-        bytes += stateBytes(state);
-    }
-    return bytes;
-}
-
-// What one snapshot holds in memory, as far as it grows with the slot.
-std::size_t snapshotBytes(const SlotSnapshot& snapshot)
-{
-    const GameSlotData& record = snapshot.record;
-    return sizeof(SlotSnapshot) + record.campaignInfos.capacity() +
-           record.scoreAndCoinsInfos.capacity() +
-           record.bagBonuses.capacity() * sizeof(std::uint32_t) + pagesBytes(snapshot.pages);
-}
-
-using SharedSnapshot = std::shared_ptr<const SlotSnapshot>;
-
-// One step of the history: what was shown before and after it. A step's
-// "before" is the "after" of the step before it, shared, so a step costs one
-// snapshot.
-class SlotStep : public wxCommand
+// A record's values in file order, as the format walks them: the numbers by
+// their bits, the counters and texts by reference.
+class RecordValues
 {
 public:
-    SlotStep(OpenSlot& slot, const std::string& name, SharedSnapshot before, SharedSnapshot after)
-        : wxCommand(true, toWide(name)), slot(slot), before(std::move(before)),
-          after(std::move(after)), afterBytes(snapshotBytes(*this->after))
-    {
-    }
+    explicit RecordValues(const GameSlotData& record) { slotFormat::visitFields(record, *this); }
 
-    // Stored after it happened: the processor calls this only to redo it.
-    bool Do() override
+    template <typename Number> void number(const char* /*name*/, const Number& value)
     {
-        slot.putBack(after);
-        return true;
+        if constexpr (std::is_floating_point_v<Number>)
+        {
+            numbers.push_back(slotFormat::toBits(value));
+        }
+        else
+        {
+            numbers.push_back(static_cast<std::uint64_t>(value));
+        }
     }
-    bool Undo() override
+    void counters(const char* /*name*/, const std::vector<std::uint32_t>& values)
     {
-        slot.putBack(before);
-        return true;
+        counted.push_back(&values);
     }
+    void text(const char* /*name*/, const std::string& value) { texts.push_back(&value); }
 
-    // The bytes of the snapshot it adds to the history; the oldest step
-    // also holds the one before it.
-    std::size_t ownBytes() const { return afterBytes; }
-    std::size_t bytesBefore() const { return snapshotBytes(*before); }
+    bool operator==(const RecordValues& other) const
+    {
+        const auto sameAt = [](const auto& one, const auto& another)
+        {
+            return std::equal(one.begin(), one.end(), another.begin(), another.end(),
+                              [](const auto* left, const auto* right) { return *left == *right; });
+        };
+        return numbers == other.numbers && sameAt(counted, other.counted) &&
+               sameAt(texts, other.texts);
+    }
 
 private:
-    OpenSlot& slot;
-    const SharedSnapshot before;
-    const SharedSnapshot after;
-    const std::size_t afterBytes;
-};
-
-// The record as a file holds it, to compare two records; a record the writer
-// refuses compares by its refusal.
-std::string bytesOf(const GameSlotData& record)
-{
-    try
-    {
-        return gameSaving::encodeSlot(record);
-    }
-    catch (const std::exception& error)
-    {
-        return std::string("\n(unwritable slot: ") + error.what() + ")";
-    }
-}
-
-bool sameSnapshot(const SlotSnapshot& one, const SlotSnapshot& other)
-{
-    return one.pages == other.pages && bytesOf(one.record) == bytesOf(other.record);
-}
-
-// Resets `filling` however the filling ends.
-class FillingGuard
-{
-public:
-    explicit FillingGuard(bool& filling) : filling(filling), was(filling) { filling = true; }
-    ~FillingGuard() { filling = was; }
-    FillingGuard(const FillingGuard&) = delete;
-    FillingGuard& operator=(const FillingGuard&) = delete;
-
-private:
-    bool& filling;
-    bool was;
+    std::vector<std::uint64_t> numbers;
+    std::vector<const std::vector<std::uint32_t>*> counted;
+    std::vector<const std::string*> texts;
 };
 } // namespace
 
-OpenSlot::OpenSlot(GameSlotData& record, const std::array<FieldPage*, 3>& pages,
-                   std::filesystem::path backupsFolder)
-    : slot(record), pages(pages), backups(std::move(backupsFolder)), history(MostSteps)
+bool sameRecord(const GameSlotData& one, const GameSlotData& other)
 {
-    openedFile.rememberSlot(recordBytes());
-    current = std::make_shared<const SlotSnapshot>(snapshot());
+    return RecordValues(one) == RecordValues(other);
 }
 
-void OpenSlot::change(const std::string& name,
-                      const std::function<void(GameSlotData& record)>& step)
+int OpenSlot::listen(Listener listener)
 {
-    endTyping();
+    listeners.emplace_back(++lastListening, std::move(listener));
+    return lastListening;
+}
+
+void OpenSlot::forget(int listening)
+{
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [listening](const auto& listener)
+                                   { return listener.first == listening; }),
+                    listeners.end());
+}
+
+void OpenSlot::tell(const SlotChange& change) const
+{
+    if (holding > 0)
     {
-        const FillingGuard guard(filling);
+        // The weightier kind stands for the command: a file opened over a
+        // step, a step over the typing it ended.
+        if (static_cast<int>(change.kind) > static_cast<int>(held.kind))
+        {
+            held.kind = change.kind;
+        }
+        if (!change.outcome.empty())
+        {
+            held.outcome = change.outcome;
+        }
+        return;
+    }
+    // A listener may stop listening (a view that closes): told from a copy.
+    const std::vector<std::pair<int, Listener>> told = listeners;
+    for (const auto& listener : told)
+    {
+        listener.second(change);
+    }
+}
+
+OpenSlot::Holding::Holding(OpenSlot& slot) : slot(slot), exceptions(std::uncaught_exceptions())
+{
+    if (slot.holding++ == 0)
+    {
+        slot.held = SlotChange();
+    }
+}
+
+OpenSlot::Holding::~Holding()
+{
+    if (--slot.holding > 0 || std::uncaught_exceptions() > exceptions)
+    {
+        return;
+    }
+    const SlotChange once = std::move(slot.held);
+    slot.held = SlotChange();
+    if (once.kind != SlotChange::Kind::Nothing || !once.outcome.empty())
+    {
         try
         {
-            step(slot);
+            slot.tell(once);
         }
-        catch (...)
+        catch (const std::exception&)
         {
-            // What the step changed before it stopped can still be undone.
-            record(name, snapshot());
-            throw;
+            // A view that fails to redraw does not undo the command, which is done.
         }
     }
-    record(name, snapshot());
-    if (onChanged)
-    {
-        onChanged();
-    }
-}
-
-SlotSnapshot OpenSlot::snapshot() const
-{
-    SlotSnapshot now{slot, {}};
-    for (std::size_t page = 0; page < pages.size(); ++page)
-    {
-        now.pages[page] = pages[page]->shown.state();
-    }
-    return now;
-}
-
-void OpenSlot::putBack(const std::shared_ptr<const SlotSnapshot>& state)
-{
-    const FillingGuard guard(filling);
-    slot = state->record;
-    for (std::size_t page = 0; page < pages.size(); ++page)
-    {
-        pages[page]->shown.restore(state->pages[page]);
-    }
-    current = state;
-    typingField = nullptr;
-}
-
-void OpenSlot::record(const std::string& name, const SlotSnapshot& after)
-{
-    if (sameSnapshot(*current, after))
-    {
-        return;
-    }
-    auto shared = std::make_shared<const SlotSnapshot>(after);
-    history.Store(new SlotStep(*this, name, current, shared));
-    current = std::move(shared);
-    keepHistoryBound();
-}
-
-void OpenSlot::keepHistoryBound()
-{
-    wxList& steps = history.GetCommands();
-    const auto stepOf = [](const wxList::compatibility_iterator& node)
-    { return static_cast<const SlotStep*>(node->GetData()); };
-    std::size_t bytes = 0;
-    for (wxList::compatibility_iterator node = steps.GetFirst(); node; node = node->GetNext())
-    {
-        bytes += stepOf(node)->ownBytes();
-    }
-    // Just stored, the newest step is the current one and stays.
-    while (steps.GetCount() > 1 &&
-           bytes + stepOf(steps.GetFirst())->bytesBefore() > MostHistoryBytes)
-    {
-        const wxList::compatibility_iterator oldest = steps.GetFirst();
-        bytes -= stepOf(oldest)->ownBytes();
-        delete stepOf(oldest);
-        steps.Erase(oldest);
-    }
-}
-
-std::size_t OpenSlot::historyBytes() const
-{
-    const wxList& steps = history.GetCommands();
-    if (steps.IsEmpty())
-    {
-        return 0;
-    }
-    std::size_t bytes = static_cast<const SlotStep*>(steps.GetFirst()->GetData())->bytesBefore();
-    for (wxList::compatibility_iterator node = steps.GetFirst(); node; node = node->GetNext())
-    {
-        bytes += static_cast<const SlotStep*>(node->GetData())->ownBytes();
-    }
-    return bytes;
-}
-
-std::size_t OpenSlot::historyByteBound()
-{
-    return MostHistoryBytes;
-}
-
-std::size_t OpenSlot::historySteps() const
-{
-    return history.GetCommands().GetCount();
-}
-
-void OpenSlot::undo()
-{
-    endTyping();
-    if (history.CanUndo())
-    {
-        history.Undo();
-    }
-    if (onChanged)
-    {
-        onChanged();
-    }
-}
-
-void OpenSlot::redo()
-{
-    endTyping();
-    if (history.CanRedo())
-    {
-        history.Redo();
-    }
-    if (onChanged)
-    {
-        onChanged();
-    }
-}
-
-bool OpenSlot::canUndo() const
-{
-    return typingField != nullptr || history.CanUndo();
-}
-
-bool OpenSlot::canRedo() const
-{
-    // Typing ends the branch that could be redone.
-    return typingField == nullptr && history.CanRedo();
-}
-
-std::string OpenSlot::undoName() const
-{
-    if (typingField != nullptr)
-    {
-        return typedName(*current, snapshot());
-    }
-    const wxCommand* step = history.GetCurrentCommand();
-    return step != nullptr && history.CanUndo() ? toNarrow(step->GetName()) : std::string();
-}
-
-std::string OpenSlot::redoName() const
-{
-    if (!canRedo())
-    {
-        return {};
-    }
-    const wxList& steps = history.GetCommands();
-    const wxCommand* step = history.GetCurrentCommand();
-    const wxList::compatibility_iterator next =
-        step == nullptr ? steps.GetFirst() : steps.Find(const_cast<wxCommand*>(step))->GetNext();
-    return next ? toNarrow(static_cast<const wxCommand*>(next->GetData())->GetName())
-                : std::string();
-}
-
-void OpenSlot::startHistory()
-{
-    history.ClearCommands();
-    current = std::make_shared<const SlotSnapshot>(snapshot());
-    typingField = nullptr;
-    if (onChanged)
-    {
-        onChanged();
-    }
-}
-
-void OpenSlot::fieldTyped(const wxTextCtrl* field)
-{
-    if (filling || field == nullptr || field == typingField)
-    {
-        return;
-    }
-    for (std::size_t page = 0; page < pages.size(); ++page)
-    {
-        const std::vector<wxTextCtrl*>& fields = pages[page]->textCtrls;
-        for (std::size_t row = 0; row < fields.size(); ++row)
-        {
-            if (fields[row] != field)
-            {
-                continue;
-            }
-            // The typing before, in another field, is a step of its own: the
-            // new field's first change is not part of it.
-            SlotSnapshot before = snapshot();
-            std::vector<wxString>& texts = before.pages[page].fieldTexts;
-            const std::vector<wxString>& earlier = current->pages[page].fieldTexts;
-            if (row < texts.size() && row < earlier.size())
-            {
-                texts[row] = earlier[row];
-            }
-            typingField = nullptr;
-            record(typedName(*current, before), before);
-            typingField = field;
-            return;
-        }
-    }
-}
-
-void OpenSlot::endTyping()
-{
-    typingField = nullptr;
-    const SlotSnapshot now = snapshot();
-    if (sameSnapshot(*current, now))
-    {
-        return;
-    }
-    record(typedName(*current, now), now);
-    if (onChanged)
-    {
-        onChanged();
-    }
-}
-
-std::string OpenSlot::typedName(const SlotSnapshot& before, const SlotSnapshot& after) const
-{
-    std::string first;
-    std::size_t changed = 0;
-    for (std::size_t page = 0; page < pages.size(); ++page)
-    {
-        const std::vector<wxString>& textsBefore = before.pages[page].fieldTexts;
-        const std::vector<wxString>& textsAfter = after.pages[page].fieldTexts;
-        const std::size_t rows = std::min(textsBefore.size(), textsAfter.size());
-        for (std::size_t row = 0; row < rows; ++row)
-        {
-            if (textsBefore[row] != textsAfter[row] && ++changed == 1)
-            {
-                first = pages[page]->labelOf(row);
-            }
-        }
-    }
-    if (changed == 0)
-    {
-        return toNarrow(_("Typing"));
-    }
-    if (changed == 1)
-    {
-        return first;
-    }
-    // TRANSLATORS: an undo step that changed several fields: the first one's
-    // label, then how many more.
-    return toNarrow(
-        wxString::Format(wxPLURAL("%s and %d more field", "%s and %d more fields", changed - 1),
-                         toWide(first), static_cast<int>(changed - 1)));
-}
-
-std::string OpenSlot::recordBytes() const
-{
-    // A slot the writer refuses cannot equal a file; the text keeps it apart
-    // from any real content.
-    return bytesOf(slot);
 }
 
 bool OpenSlot::anyFieldEdited() const
@@ -411,7 +143,7 @@ bool OpenSlot::anyFieldEdited() const
 
 bool OpenSlot::modified() const
 {
-    return openedFile.slotDiffers(recordBytes()) || anyFieldEdited();
+    return !sameRecord(slot, savedRecord) || anyFieldEdited();
 }
 
 std::vector<std::string> OpenSlot::editedFieldLabels() const
@@ -427,7 +159,7 @@ std::vector<std::string> OpenSlot::editedFieldLabels() const
 
 void OpenSlot::fieldsApplied(bool whole)
 {
-    // A failed apply stored, in runAssignations' order, every field before the
+    // A failed apply stored, in readFields' order, every field before the
     // first one that does not read (or the first row a short page lacks).
     for (FieldPage* page : pages)
     {
@@ -450,12 +182,41 @@ void OpenSlot::fieldsApplied(bool whole)
 
 void OpenSlot::cameFrom(const std::filesystem::path& path)
 {
-    openedFile.remember(path, recordBytes());
+    fileIs(path, nullptr);
 }
 
 void OpenSlot::cameFrom(const std::filesystem::path& path, const FileIdentity& read)
 {
-    openedFile.remember(path, recordBytes(), read);
+    fileIs(path, &read);
+}
+
+void OpenSlot::fileIs(const std::filesystem::path& path, const FileIdentity* read)
+{
+    // The record itself is kept to tell whether the slot is modified
+    // (sameRecord): the known file needs no bytes of it.
+    if (read != nullptr)
+    {
+        openedFile.remember(path, std::string(), *read);
+    }
+    else
+    {
+        openedFile.remember(path, std::string());
+    }
+    savedRecord = slot;
+}
+
+bool OpenSlot::fileIsBackup() const
+{
+    return openedFile.known() && SlotBackups(backups).holds(openedFile.path());
+}
+
+std::filesystem::path OpenSlot::slotOfFile() const
+{
+    if (!openedFile.known())
+    {
+        return {};
+    }
+    return fileIsBackup() ? SlotBackups::slotOfBackup(openedFile.path()) : openedFile.path();
 }
 
 namespace
@@ -487,7 +248,6 @@ std::vector<std::string> labelTexts(const std::vector<wxStaticText*>& labels)
     }
     return texts;
 }
-
 } // namespace
 
 SlotVersion OpenSlot::asShown() const

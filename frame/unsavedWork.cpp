@@ -3,8 +3,10 @@
 // is dropped.
 #include "frame/myFrame.h"
 
+#include "frame/slotWatcher.h"
 #include "support/wideNarrow.h"
 
+#include <wx/infobar.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -27,7 +29,7 @@ bool MyFrame::hasUnsavedWork() const
 void MyFrame::updateTitle()
 {
     wxString title = wxGetTranslation(FrameTitle);
-    const bool backup = openFileIsBackup();
+    const bool backup = openSlot.fileIsBackup();
     if (openSlot.file().known())
     {
         const std::string mark = hasUnsavedWork() ? "*" : "";
@@ -39,29 +41,12 @@ void MyFrame::updateTitle()
         SetTitle(title);
     }
     // The restore list is of the open slot's backups: none without a slot.
-    const bool canRestore = !slotOfOpenFile().empty();
+    const bool canRestore = !openSlot.slotOfFile().empty();
     if (menuBar.restoreBackupItem != nullptr &&
         menuBar.restoreBackupItem->IsEnabled() != canRestore)
     {
         menuBar.restoreBackupItem->Enable(canRestore);
     }
-}
-
-void MyFrame::reportUnappliedEdits()
-{
-    const std::vector<std::string> labels = editedFieldLabels();
-    if (labels.empty() || !logWindow)
-    {
-        return;
-    }
-    std::string names;
-    for (const std::string& label : labels)
-    {
-        names += (names.empty() ? "'" : ", '") + label + "'";
-    }
-    *logWindow << toWide("Not in the file: the edits in " + names +
-                         ", which were not applied; choose \"Set slot infos before saving\" "
-                         "(menu Checking) to apply them, then save again.\n");
 }
 
 bool MyFrame::confirmUnsavedWork()
@@ -86,7 +71,7 @@ bool MyFrame::confirmUnsavedWork()
     switch (question.ShowModal())
     {
     case wxID_YES:
-        return saveUnsavedWork();
+        return saveOpenSlot();
     case wxID_NO:
         return true;
     default:
@@ -130,11 +115,6 @@ bool MyFrame::confirmReplacingFile(const std::string& path)
     return question.ShowModal() == wxID_YES;
 }
 
-bool MyFrame::saveUnsavedWork()
-{
-    return saveOpenSlot();
-}
-
 void MyFrame::updateEditMenu()
 {
     const auto show = [](wxMenuItem* item, bool can, const std::string& name)
@@ -163,18 +143,28 @@ void MyFrame::onClose(wxCloseEvent& event)
     event.Skip();
 }
 
-void MyFrame::onFieldText(wxCommandEvent& event)
+void MyFrame::followOpenSlot(const SlotChange& change)
 {
-    event.Skip();
-    if (event.GetEventObject() != logWindow)
+    updateTitle();
+    updateEditMenu();
+    if (!change.outcome.empty())
     {
-        openSlot.fieldTyped(dynamic_cast<const wxTextCtrl*>(event.GetEventObject()));
-        // A pause ends the run of typing: restarted by every change.
-        if (openSlot.typing())
+        tellOutcome(change.outcome);
+    }
+    if (change.kind == SlotChange::Kind::File)
+    {
+        // Another file, or the file as the editor wrote it: what was offered
+        // about the one before no longer holds.
+        if (watcher)
         {
-            typingPause.StartOnce(TypingPauseMs);
+            watcher->watch();
         }
-        updateTitle();
-        updateEditMenu();
+        dismissChangedFileBar();
+    }
+    // Typing is no step: the compare window reads the fields again when it
+    // is activated.
+    if (change.kind != SlotChange::Kind::Nothing && change.kind != SlotChange::Kind::Typing)
+    {
+        refreshCompareWindow();
     }
 }
