@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        listening = frame->openSlot.listen([this](const SlotChange& change)
-                                           { told.push_back(change); });
+        listening =
+            frame->openSlot.listen([this](const SlotChange& change) { told.push_back(change); });
     }
     void TearDown() override
     {
@@ -82,11 +82,9 @@ TEST_F(DocumentTest, EachCommandTellsTheListenersOnce)
              frame->changedFileBar()->ProcessWindowEvent(reload);
          },
          Kind::File},
-        {"restore",
-         [&] { wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList()); },
+        {"restore", [&] { wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList()); },
          Kind::Step},
-        {"failed load",
-         [&] { frame->loadSlotFromPath((savesFolder() / "missing.save").string()); },
+        {"failed load", [&] { frame->loadSlotFromPath((savesFolder() / "missing.save").string()); },
          Kind::Step},
     };
     for (const auto& command : commands)

@@ -27,8 +27,8 @@ int encodings = 0;
 // here, and the real one is reached under the __real_ name.
 std::string realEncodeSlot(const GameSlotData& slot) // NOLINT(readability-identifier-naming)
     asm("__real__ZN10gameSaving10encodeSlotB5cxx11ERK12GameSlotData");
-std::string countedEncodeSlot(const GameSlotData& slot)
-    asm("__wrap__ZN10gameSaving10encodeSlotB5cxx11ERK12GameSlotData");
+std::string countedEncodeSlot(const GameSlotData& slot) asm(
+    "__wrap__ZN10gameSaving10encodeSlotB5cxx11ERK12GameSlotData");
 std::string countedEncodeSlot(const GameSlotData& slot)
 {
     ++encodings;
