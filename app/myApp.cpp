@@ -40,3 +40,14 @@ bool MyApp::OnInit()
     }
     return true;
 }
+
+bool MyApp::OnExceptionInMainLoop()
+{
+    auto* const frame = dynamic_cast<MyFrame*>(GetTopWindow());
+    if (frame == nullptr || frame->IsBeingDeleted())
+    {
+        return wxApp::OnExceptionInMainLoop();
+    }
+    frame->reportUncaughtFailure();
+    return true;
+}

@@ -21,6 +21,10 @@ public:
     ~MyApp() override;
 
     bool OnInit() override;
+    // A failure that an event handler let through: reported in the main
+    // window's log as a command's failure is, and the editor goes on with the
+    // user's work. Without a main window, the toolkit's own handling.
+    bool OnExceptionInMainLoop() override;
 
 private:
     // Held here so that it outlives the main window, which keeps a reference

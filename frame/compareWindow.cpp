@@ -2,6 +2,7 @@
 
 #include "frame/openSlot.h"
 #include "frame/restoreBackupDialog.h"
+#include "frame/runCommand.h"
 #include "frame/statusLine.h"
 #include "support/wideNarrow.h"
 
@@ -417,25 +418,27 @@ void CompareWindow::useValue()
     const std::string logName = side.entry.logName();
     const std::string value = fromLeft ? row.field.left : row.field.right;
     const FieldDifference& field = row.field;
-    try
+    const bool taken = runCommand(
+        editor.log, editor.tellOutcome,
+        {"Error: '" + row.label + "' cannot take its value from " + logName + ": ", "\n", "",
+         [&row](const std::exception&) {
+             return wxString::Format(_("%s cannot take that value; the log says why"),
+                                     toWide(row.label));
+         }},
+        [&]
+        {
+            slot.change(toNarrow(_("Use this value")),
+                        [&](GameSlotData& record)
+                        {
+                            // The slot takes the version's exact value, and the field
+                            // that shows it shows it unedited: reading the shown text
+                            // back would round a ball speed to six decimals.
+                            takeField(field, from, record);
+                            slot.showField(field.page, field.row, value);
+                        });
+        });
+    if (!taken)
     {
-        slot.change(toNarrow(_("Use this value")),
-                    [&](GameSlotData& record)
-                    {
-                        // The slot takes the version's exact value, and the field
-                        // that shows it shows it unedited: reading the shown text
-                        // back would round a ball speed to six decimals.
-                        takeField(field, from, record);
-                        slot.showField(field.page, field.row, value);
-                    });
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(editor.log,
-                      "Error: '" + row.label + "' cannot take its value from " + logName + ": ",
-                      error, "\n");
-        editor.tellOutcome(
-            wxString::Format(_("%s cannot take that value; the log says why"), toWide(row.label)));
         return;
     }
     editor.log.window << toWide("'" + row.label + "' of the slot is now " + value + ", from " +

@@ -2,6 +2,7 @@
 // files dropped on it, and slots opened from outside (file manager, command
 // line).
 #include "frame/myFrame.h"
+#include "frame/runCommand.h"
 
 #include "frame/windowIcon.h"
 #include "saves/commandLog.h"
@@ -102,18 +103,9 @@ bool MyFrame::openSlotFromOutside(const std::string& path)
     {
         return false;
     }
-    try
-    {
-        // The slot from outside replaces the current one, as a load does.
-        if (!loadAfterAsking(path))
-        {
-            return false;
-        }
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Exception thrown: ", error, "\n", path);
-        return false;
-    }
-    return true;
+    bool loaded = false;
+    // The slot from outside replaces the current one, as a load does.
+    return runCommand({"Exception thrown: ", "\n", path, nullptr},
+                      [&] { loaded = loadAfterAsking(path); }) &&
+           loaded;
 }

@@ -4,6 +4,7 @@
 #include "fields/slotVersions.h"
 #include "frame/compareWindow.h"
 #include "frame/restoreBackupDialog.h"
+#include "frame/runCommand.h"
 #include "frame/slotWatcher.h"
 #include "frame/statusLine.h"
 
@@ -31,6 +32,12 @@
 namespace
 {
 constexpr const char* SaveFilesWildcard = "*.save";
+
+// The status line's words when a save stops on `error`.
+wxString notSavedOutcome(const std::exception& error)
+{
+    return wxString::Format(_("Not saved: %s"), toWide(error.what()));
+}
 } // namespace
 
 std::string withSaveExtension(const std::string& path)
@@ -69,21 +76,20 @@ void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
     {
         return;
     }
-    try
-    {
-        wxFileDialog dialog(this, _("Open a game save file"), gameSavesPath, wxEmptyString,
-                            SaveFilesWildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK)
-        {
-            return;
-        }
-        loadAfterAsking(toNarrow(dialog.GetPath()));
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while loading a slot");
-        tellOutcome(wxString::Format(_("Not loaded: %s"), toWide(error.what())));
-    }
+    runCommand({"Exception thrown: ", "\n", "while loading a slot",
+                [](const std::exception& error)
+                { return wxString::Format(_("Not loaded: %s"), toWide(error.what())); }},
+               [&]
+               {
+                   wxFileDialog dialog(this, _("Open a game save file"), gameSavesPath,
+                                       wxEmptyString, SaveFilesWildcard,
+                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                   if (dialog.ShowModal() != wxID_OK)
+                   {
+                       return;
+                   }
+                   loadAfterAsking(toNarrow(dialog.GetPath()));
+               });
 }
 
 bool MyFrame::loadAfterAsking(const std::string& path)
@@ -109,66 +115,66 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
     {
         return;
     }
-    try
-    {
-        const SlotVersion shown = openSlot.asShown();
-        const FieldLabels labels = openSlot.labels();
-        std::vector<RestoreChoice> choices;
-        for (const SlotBackup& backup : SlotBackups(backupsFolder()).list(slot))
+    runCommand(
+        {"Exception thrown: ", "\n", "while restoring a backup",
+         [](const std::exception& error)
+         { return wxString::Format(_("Not restored: %s"), toWide(error.what())); }},
+        [&]
         {
-            RestoreChoice choice{backup.path,
-                                 toWide(localTimeText(backup.when)),
-                                 backupSourceLabel(backup.source),
-                                 {}};
-            if (!backup.folderKnown)
+            const SlotVersion shown = openSlot.asShown();
+            const FieldLabels labels = openSlot.labels();
+            std::vector<RestoreChoice> choices;
+            for (const SlotBackup& backup : SlotBackups(backupsFolder()).list(slot))
             {
-                choice.source = wxString::Format(
-                    _("%s, of a slot of this name in an unknown folder"), choice.source);
-            }
-            try
-            {
-                const Comparison compared = compareVersions(
-                    shown, SlotVersion{readSlotFile(backup.path).record, {}}, labels);
-                wxString names;
-                for (const ComparedRow& row : compared.rows)
+                RestoreChoice choice{backup.path,
+                                     toWide(localTimeText(backup.when)),
+                                     backupSourceLabel(backup.source),
+                                     {}};
+                if (!backup.folderKnown)
                 {
-                    if (row.field.differs)
-                    {
-                        names += (names.empty() ? "" : ", ") + toWide(row.label);
-                    }
+                    choice.source = wxString::Format(
+                        _("%s, of a slot of this name in an unknown folder"), choice.source);
                 }
-                const auto count = static_cast<unsigned>(compared.differing);
-                choice.differences =
-                    count == 0 ? _("Same as the fields")
-                               : wxString::Format(wxPLURAL("%u field: %s", "%u fields: %s", count),
-                                                  count, names);
+                try
+                {
+                    const Comparison compared = compareVersions(
+                        shown, SlotVersion{readSlotFile(backup.path).record, {}}, labels);
+                    wxString names;
+                    for (const ComparedRow& row : compared.rows)
+                    {
+                        if (row.field.differs)
+                        {
+                            names += (names.empty() ? "" : ", ") + toWide(row.label);
+                        }
+                    }
+                    const auto count = static_cast<unsigned>(compared.differing);
+                    choice.differences =
+                        count == 0
+                            ? _("Same as the fields")
+                            : wxString::Format(wxPLURAL("%u field: %s", "%u fields: %s", count),
+                                               count, names);
+                }
+                catch (const std::exception& error)
+                {
+                    choice.differences =
+                        wxString::Format(_("Cannot be read: %s"), toWide(error.what()));
+                }
+                choices.push_back(std::move(choice));
             }
-            catch (const std::exception& error)
+            if (choices.empty())
             {
-                choice.differences =
-                    wxString::Format(_("Cannot be read: %s"), toWide(error.what()));
+                *logWindow << toWide("No backup of '" + slot.string() + "' in '" +
+                                     backupsFolder().string() +
+                                     "' yet: one is kept each time a save replaces the file.\n");
+                return;
             }
-            choices.push_back(std::move(choice));
-        }
-        if (choices.empty())
-        {
-            *logWindow << toWide("No backup of '" + slot.string() + "' in '" +
-                                 backupsFolder().string() +
-                                 "' yet: one is kept each time a save replaces the file.\n");
-            return;
-        }
-        RestoreBackupDialog dialog(this, toWide(slot.filename().string()), std::move(choices));
-        if (dialog.ShowModal() != wxID_OK || dialog.chosen() == nullptr)
-        {
-            return;
-        }
-        openSlot.restore(dialog.chosen()->backup, commandLabel(RestoreBackupId), commandLog());
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while restoring a backup");
-        tellOutcome(wxString::Format(_("Not restored: %s"), toWide(error.what())));
-    }
+            RestoreBackupDialog dialog(this, toWide(slot.filename().string()), std::move(choices));
+            if (dialog.ShowModal() != wxID_OK || dialog.chosen() == nullptr)
+            {
+                return;
+            }
+            openSlot.restore(dialog.chosen()->backup, commandLabel(RestoreBackupId), commandLog());
+        });
 }
 
 std::filesystem::path MyFrame::backupsFolder() const
@@ -199,20 +205,14 @@ bool MyFrame::saveOpenSlot()
     {
         return saveThroughDialog();
     }
-    try
-    {
-        if (openSlot.fileIsBackup())
-        {
-            return saveBackupIntoItsSlot();
-        }
-        return saveSlotTo(openSlot.file().path().string());
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
-        tellOutcome(wxString::Format(_("Not saved: %s"), toWide(error.what())));
-    }
-    return false;
+    bool written = false;
+    runCommand({"Exception thrown: ", "\n", "while saving the slot", notSavedOutcome},
+               [&]
+               {
+                   written = openSlot.fileIsBackup() ? saveBackupIntoItsSlot()
+                                                     : saveSlotTo(openSlot.file().path().string());
+               });
+    return written;
 }
 
 bool MyFrame::saveThroughDialog()
@@ -221,30 +221,28 @@ bool MyFrame::saveThroughDialog()
     {
         return false;
     }
-    try
-    {
-        wxFileDialog dialog(this, _("Save slot data"), gameSavesPath, wxEmptyString,
-                            SaveFilesWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() != wxID_OK)
-        {
-            return false;
-        }
-        const std::string chosen = toNarrow(dialog.GetPath());
-        const std::string path = withSaveExtension(chosen);
-        if (path != chosen && !confirmReplacingFile(path))
-        {
-            tellOutcome(wxString::Format(_("Not saved: %s is kept as it was"),
-                                         toWide(std::filesystem::path(path).filename().string())));
-            return false;
-        }
-        return saveSlotTo(path);
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(commandLog(), "Exception thrown: ", error, "\n", "while saving the slot");
-        tellOutcome(wxString::Format(_("Not saved: %s"), toWide(error.what())));
-    }
-    return false;
+    bool written = false;
+    runCommand({"Exception thrown: ", "\n", "while saving the slot", notSavedOutcome},
+               [&]
+               {
+                   wxFileDialog dialog(this, _("Save slot data"), gameSavesPath, wxEmptyString,
+                                       SaveFilesWildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                   if (dialog.ShowModal() != wxID_OK)
+                   {
+                       return;
+                   }
+                   const std::string chosen = toNarrow(dialog.GetPath());
+                   const std::string path = withSaveExtension(chosen);
+                   if (path != chosen && !confirmReplacingFile(path))
+                   {
+                       tellOutcome(wxString::Format(
+                           _("Not saved: %s is kept as it was"),
+                           toWide(std::filesystem::path(path).filename().string())));
+                       return;
+                   }
+                   written = saveSlotTo(path);
+               });
+    return written;
 }
 
 bool MyFrame::saveSlotTo(const std::string& path)

@@ -1,5 +1,6 @@
 #include "frame/myFrame.h"
 
+#include "frame/runCommand.h"
 #include "frame/slotWatcher.h"
 #include "frame/statusLine.h"
 
@@ -123,6 +124,21 @@ void MyFrame::tellOutcome(const wxString& words) const
 CommandLog MyFrame::commandLog() const
 {
     return CommandLog(*logWindow, &errorLog);
+}
+
+bool MyFrame::runCommand(const CommandFailure& failure, const std::function<void()>& command) const
+{
+    return ::runCommand(
+        commandLog(), [this](const wxString& words) { tellOutcome(words); }, failure, command);
+}
+
+void MyFrame::reportUncaughtFailure() const
+{
+    reportCurrentFailure(commandLog(), [this](const wxString& words) { tellOutcome(words); },
+                         {"Error: a command stopped on a failure it did not expect: ", "\n",
+                          "caught by the main loop", [](const std::exception&) {
+                              return _("A command failed unexpectedly; the log says why");
+                          }});
 }
 
 void MyFrame::logPrefPathStatus()

@@ -18,12 +18,14 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class AppStartData;
 class SlotWatcher;
+struct CommandFailure;
 class StatusLine;
 
 // The save dialog's name with ".save" added when it has no extension at all
@@ -186,6 +188,11 @@ public:
     // The one way a command tells its outcome beside its log lines: `words`
     // are plain and translated, and replace the previous outcome.
     void tellOutcome(const wxString& words) const;
+    // Reports the failure being handled now, which no command caught (the
+    // main loop's backstop calls it inside its catch), as a command reports
+    // its own: a line in the log window, the reason in the error log, and
+    // the outcome on the status line.
+    void reportUncaughtFailure() const;
 
 private:
     // Window icon, keyboard shortcuts and file drops.
@@ -224,4 +231,7 @@ private:
 
     // Where commands report: the log window and the error log file.
     CommandLog commandLog() const;
+    // Runs `command`, the work of a bound handler; a failure it lets through
+    // is reported as `failure` says. True when it ran to its end.
+    bool runCommand(const CommandFailure& failure, const std::function<void()>& command) const;
 };

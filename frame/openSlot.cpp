@@ -3,6 +3,7 @@
 #include "frame/openSlot.h"
 
 #include "fields/pageRowTable.h"
+#include "frame/runCommand.h"
 #include "gameSave/slotFormat.h"
 #include "pages/fieldPage.h"
 #include "slotFiles/slotBackups.h"
@@ -133,6 +134,17 @@ OpenSlot::Holding::~Holding()
             // A view that fails to redraw does not undo the command, which is done.
         }
     }
+}
+
+bool OpenSlot::runCommand(const CommandLog& log, const CommandFailure& failure,
+                          const std::function<void()>& command) const
+{
+    return ::runCommand(
+        log,
+        [this](const wxString& words) {
+            tell({SlotChange::Kind::Nothing, words});
+        },
+        failure, command);
 }
 
 bool OpenSlot::anyFieldEdited() const

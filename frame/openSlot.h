@@ -18,6 +18,7 @@
 #include <vector>
 
 class CommandLog;
+struct CommandFailure;
 class FieldPage;
 class GameObjectsInterface;
 class HeaderInterface;
@@ -271,6 +272,11 @@ private:
     std::string typedName(const SlotSnapshot& before, const SlotSnapshot& after) const;
     // The record is now the one the file at `path` holds.
     void fileIs(const std::filesystem::path& path, const FileIdentity* read);
+    // Runs `command`, a part of a command of the slot; a failure it lets
+    // through is reported in `log` as `failure` says, its outcome told to the
+    // listeners. True when it ran to its end.
+    bool runCommand(const CommandLog& log, const CommandFailure& failure,
+                    const std::function<void()>& command) const;
     // The pages whose fields the presets and the header commands fill.
     GameObjectsInterface& gameObjectsPage() const;
     HeaderInterface& headerPage() const;

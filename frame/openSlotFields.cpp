@@ -5,6 +5,7 @@
 #include "fields/fieldVerdict.h"
 #include "fields/gameObjectRows.h"
 #include "fields/headerRows.h"
+#include "frame/runCommand.h"
 #include "frame/statusLine.h"
 #include "pages/fieldPage.h"
 #include "pages/gameObjectsInterface.h"
@@ -88,22 +89,18 @@ void OpenSlot::readFields(GameSlotData& target) const
 void OpenSlot::checkFields(const CommandLog& log) const
 {
     GameSlotData scratch;
-    wxString outcome;
-    try
-    {
-        readFields(scratch);
-        log.window << toWide("Checking current data in wxTextCtrl done with success !\n");
-        outcome = _("Checked: every field can be read");
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(log,
-                      "Error: exception thrown while checking wxTextCtrl value with "
-                      "'SaveSlotInfos' data: ",
-                      error, " .\n");
-        outcome = unreadableOutcome(_("Checked: %s cannot be read"),
-                                    _("Checked: a field cannot be read"));
-    }
+    const bool read = runCommand(
+        log,
+        {"Error: exception thrown while checking wxTextCtrl value with 'SaveSlotInfos' data: ",
+         " .\n", "", nullptr},
+        [&]
+        {
+            readFields(scratch);
+            log.window << toWide("Checking current data in wxTextCtrl done with success !\n");
+        });
+    const wxString outcome = read ? _("Checked: every field can be read")
+                                  : unreadableOutcome(_("Checked: %s cannot be read"),
+                                                      _("Checked: a field cannot be read"));
     // Values the game does not use are accepted, but every one is named,
     // whatever the check found.
     logWarnings(log, gameObjectsPage().rangeWarnings());
@@ -116,28 +113,22 @@ bool OpenSlot::applyFields(const std::string& name, bool quiet, const CommandLog
     change(name,
            [&](GameSlotData& record)
            {
-               try
+               whole = runCommand(log, {UnreadPrefix, " .\n", "", nullptr},
+                                  [&] { readFields(record); });
+               fieldsApplied(whole);
+               if (quiet)
                {
-                   readFields(record);
-                   fieldsApplied(true);
-                   whole = true;
-                   if (!quiet)
-                   {
-                       log.window << toWide("Assignations to slot data done with success !\n");
-                       tell({SlotChange::Kind::Step, _("The fields are applied to the slot")});
-                   }
+                   return;
                }
-               catch (const std::exception& error)
+               if (whole)
                {
-                   fieldsApplied(false);
-                   reportFailure(log, UnreadPrefix, error, " .\n");
-                   if (!quiet)
-                   {
-                       tell({SlotChange::Kind::Step,
-                             unreadableOutcome(_("Not applied: %s cannot be read"),
-                                               _("Not applied: a field cannot be read"))});
-                   }
+                   log.window << toWide("Assignations to slot data done with success !\n");
+                   tell({SlotChange::Kind::Step, _("The fields are applied to the slot")});
+                   return;
                }
+               tell({SlotChange::Kind::Step,
+                     unreadableOutcome(_("Not applied: %s cannot be read"),
+                                       _("Not applied: a field cannot be read"))});
            });
     return whole;
 }
@@ -145,14 +136,9 @@ bool OpenSlot::applyFields(const std::string& name, bool quiet, const CommandLog
 bool OpenSlot::allFieldsRead(const CommandLog& log) const
 {
     GameSlotData trial = slot;
-    try
+    if (runCommand(log, {UnreadPrefix, " .\n", "", nullptr}, [&] { readFields(trial); }))
     {
-        readFields(trial);
         return true;
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(log, UnreadPrefix, error, " .\n");
     }
     reportUnreadableFields(log);
     return false;
@@ -197,20 +183,22 @@ void OpenSlot::reportUnreadableFields(const CommandLog& log) const
 void OpenSlot::putPreset(int id, const std::string& name, const CommandLog& log)
 {
     const Preset preset = presetOf(id);
-    try
-    {
-        if (preset.entry == nullptr)
-        {
-            throw std::logic_error("no preset has the command id " + std::to_string(id));
-        }
-        change(name, [&](GameSlotData&)
-               { gameObjectsPage().setValue(preset.entry->row, static_cast<int>(preset.value)); });
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(log, "Error: couldn't put the preset value: ", error, " .\n");
-        tell({SlotChange::Kind::Nothing, wxString::Format(_("Not set: %s"), toWide(name))});
-    }
+    runCommand(log,
+               {"Error: couldn't put the preset value: ", " .\n", "",
+                [&name](const std::exception&)
+                { return wxString::Format(_("Not set: %s"), toWide(name)); }},
+               [&]
+               {
+                   if (preset.entry == nullptr)
+                   {
+                       throw std::logic_error("no preset has the command id " + std::to_string(id));
+                   }
+                   change(name,
+                          [&](GameSlotData&) {
+                              gameObjectsPage().setValue(preset.entry->row,
+                                                         static_cast<int>(preset.value));
+                          });
+               });
 }
 
 void OpenSlot::makeCampaignHeader(const TextsBlocks& texts, const std::string& name,
@@ -228,20 +216,17 @@ void OpenSlot::makeCampaignHeader(const TextsBlocks& texts, const std::string& n
     change(name,
            [&](GameSlotData& record)
            {
-               try
-               {
-                   record.setCampaign(texts);
-                   record.addDateToString();
-                   headerPage().replaceText(HeaderRow::Campaign, record.campaignInfos);
-               }
-               catch (const std::exception& error)
-               {
-                   reportFailure(
-                       log, "Error: exception thrown while setting campaign header string: ", error,
-                       " .\n");
-                   tell({SlotChange::Kind::Step,
-                         _("The campaign header could not be made; the log says why")});
-               }
+               runCommand(
+                   log,
+                   {"Error: exception thrown while setting campaign header string: ", " .\n", "",
+                    [](const std::exception&)
+                    { return _("The campaign header could not be made; the log says why"); }},
+                   [&]
+                   {
+                       record.setCampaign(texts);
+                       record.addDateToString();
+                       headerPage().replaceText(HeaderRow::Campaign, record.campaignInfos);
+                   });
                // The field shows the new string unless the command failed before filling it.
                headerPage().rememberShownIf(HeaderRow::Campaign, record.campaignInfos);
            });
@@ -253,27 +238,23 @@ void OpenSlot::makeScoreHeader(const TextsBlocks& texts, const std::string& name
     change(name,
            [&](GameSlotData& record)
            {
-               try
-               {
-                   record.setScoreAndCoins(texts);
-                   const std::size_t row = indexOf(HeaderRow::ScoreAndCoins);
-                   headerPage().eraseTextCtrlContent(row);
-                   if (record.scoreAndCoinsInfos.empty())
-                   {
-                       throw std::runtime_error(
-                           "Error: the 'scoreAndCoinsInfos' std::string is empty.");
-                   }
-                   headerPage().appendTextToWidget(record.scoreAndCoinsInfos, row);
-               }
-               catch (const std::exception& error)
-               {
-                   reportFailure(
-                       log,
-                       "Error: exception thrown while setting scoreAndCoin header string: ", error,
-                       " .\n");
-                   tell({SlotChange::Kind::Step,
-                         _("The score header could not be made; the log says why")});
-               }
+               runCommand(log,
+                          {"Error: exception thrown while setting scoreAndCoin header string: ",
+                           " .\n", "",
+                           [](const std::exception&)
+                           { return _("The score header could not be made; the log says why"); }},
+                          [&]
+                          {
+                              record.setScoreAndCoins(texts);
+                              const std::size_t row = indexOf(HeaderRow::ScoreAndCoins);
+                              headerPage().eraseTextCtrlContent(row);
+                              if (record.scoreAndCoinsInfos.empty())
+                              {
+                                  throw std::runtime_error(
+                                      "Error: the 'scoreAndCoinsInfos' std::string is empty.");
+                              }
+                              headerPage().appendTextToWidget(record.scoreAndCoinsInfos, row);
+                          });
                // The field shows the new string unless the command failed before filling it.
                headerPage().rememberShownIf(HeaderRow::ScoreAndCoins, record.scoreAndCoinsInfos);
            });

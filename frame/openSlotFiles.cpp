@@ -2,6 +2,7 @@
 #include "frame/openSlot.h"
 
 #include "fields/fieldVerdict.h"
+#include "frame/runCommand.h"
 #include "pages/fieldPage.h"
 #include "pages/gameObjectsInterface.h"
 #include "saves/commandLog.h"
@@ -35,19 +36,16 @@ wxString loadOutcome(const std::filesystem::path& path, bool loaded)
 void OpenSlot::showRecord(const CommandLog& log)
 {
     const Filling guard(filling);
-    try
-    {
-        for (FieldPage* page : pages)
-        {
-            page->showRecord(slot);
-        }
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(
-            log, "Error: fail to set value of wxTextCtrl with loaded data from game save: ", error,
-            " \n");
-    }
+    runCommand(log,
+               {"Error: fail to set value of wxTextCtrl with loaded data from game save: ", " \n",
+                "", nullptr},
+               [this]
+               {
+                   for (FieldPage* page : pages)
+                   {
+                       page->showRecord(slot);
+                   }
+               });
 }
 
 bool OpenSlot::load(const std::filesystem::path& path, const CommandLog& log)
@@ -99,16 +97,12 @@ bool OpenSlot::restore(const std::filesystem::path& backup, const std::string& s
 {
     const Holding once(*this);
     GameSlotData restored;
-    try
+    if (!runCommand(log,
+                    {"Error: the backup '" + backup.string() + "' cannot be read: ", "\n", "",
+                     [](const std::exception& error)
+                     { return wxString::Format(_("Not restored: %s"), toWide(error.what())); }},
+                    [&] { restored = readSlotFile(backup).record; }))
     {
-        restored = readSlotFile(backup).record;
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(log, "Error: the backup '" + backup.string() + "' cannot be read: ", error,
-                      "\n");
-        tell({SlotChange::Kind::Nothing,
-              wxString::Format(_("Not restored: %s"), toWide(error.what()))});
         return false;
     }
     change(stepName,

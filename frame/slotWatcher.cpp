@@ -3,6 +3,7 @@
 #include "frame/slotWatcher.h"
 
 #include "frame/openSlot.h"
+#include "frame/runCommand.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
@@ -279,30 +280,30 @@ void SlotWatcher::check()
 
 void SlotWatcher::keepOutsideVersion(const std::filesystem::path& path, const std::string& notASlot)
 {
-    try
-    {
-        const std::filesystem::path kept =
-            SlotBackups(slot.backupsFolder()).keep(path, BackupSource::GameWrite);
-        log.window << toWide(
-            notASlot.empty()
-                ? "'" + path.string() +
-                      "' was written by another program; its version is kept as '" + kept.string() +
-                      "'.\n"
-                : "'" + path.string() +
-                      "' was written by another program and does not read as a slot (" + notASlot +
-                      "); it has stayed so, and is kept once as '" + kept.string() + "'.\n");
-        view.tellOutcome(
-            wxString::Format(_("The game wrote %s; its version is kept"), nameOf(path)));
-    }
-    catch (const std::exception& error)
-    {
-        reportFailure(log,
-                      "Error: '" + path.string() +
-                          "' was written by another program, but its version cannot be kept: ",
-                      error, "\n");
-        view.tellOutcome(
-            wxString::Format(_("The game wrote %s; its version could not be kept"), nameOf(path)));
-    }
+    runCommand(log, view.tellOutcome,
+               {"Error: '" + path.string() +
+                    "' was written by another program, but its version cannot be kept: ",
+                "\n", "",
+                [&path](const std::exception&) {
+                    return wxString::Format(_("The game wrote %s; its version could not be kept"),
+                                            nameOf(path));
+                }},
+               [&]
+               {
+                   const std::filesystem::path kept =
+                       SlotBackups(slot.backupsFolder()).keep(path, BackupSource::GameWrite);
+                   log.window << toWide(
+                       notASlot.empty()
+                           ? "'" + path.string() +
+                                 "' was written by another program; its version is kept as '" +
+                                 kept.string() + "'.\n"
+                           : "'" + path.string() +
+                                 "' was written by another program and does not read as a slot (" +
+                                 notASlot + "); it has stayed so, and is kept once as '" +
+                                 kept.string() + "'.\n");
+                   view.tellOutcome(
+                       wxString::Format(_("The game wrote %s; its version is kept"), nameOf(path)));
+               });
 }
 
 void SlotWatcher::windowActivated()
