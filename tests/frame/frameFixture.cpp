@@ -65,7 +65,10 @@ std::string FrameTest::logSince(std::size_t mark) const
 
 bool FrameTest::waitFor(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Only a bound on a condition that never comes: a loaded machine (a full
+    // suite on two cores beside other builds) may take seconds to deliver a
+    // folder's change events.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done())
     {
         if (std::chrono::steady_clock::now() > deadline)
