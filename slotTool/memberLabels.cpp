@@ -37,6 +37,7 @@ bool MemberLabels::load(const std::filesystem::path& folder)
     for (std::size_t row = 0; row < headers.size(); ++row)
     {
         labels[HeaderRows[row].key] = headers[row];
+        rowLabels.header.push_back(headers[row]);
     }
 
     TextsBlocks gameObjects;
@@ -44,6 +45,7 @@ bool MemberLabels::load(const std::filesystem::path& folder)
     for (std::size_t row = 0; row < gameObjects.size(); ++row)
     {
         labels[GameObjectRows[row].name] = gameObjects[row];
+        rowLabels.gameObjects.push_back(gameObjects[row]);
     }
 
     TextsBlocks bagBonuses;
@@ -51,6 +53,7 @@ bool MemberLabels::load(const std::filesystem::path& folder)
     for (std::size_t row = 0; row < bagBonuses.size(); ++row)
     {
         labels[bagBonusKey(row)] = bagBonuses[row];
+        rowLabels.bagBonuses.push_back(bagBonuses[row]);
     }
     return complete;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fields/slotVersions.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,8 +27,12 @@ public:
     // alone when it has no label.
     std::string nameOf(const std::string& key) const;
 
+    // The same labels by page and row, as the editor's pages hold them.
+    const FieldLabels& rows() const { return rowLabels; }
+
 private:
     std::map<std::string, std::string> labels;
+    FieldLabels rowLabels;
 };
 
 // The environment variable that names a folder of page texts to use instead

@@ -12,6 +12,7 @@
 #include "slotTool/slotIo.h"
 #include "slotTool/toolErrors.h"
 #include "support/quoting.h"
+#include "versions/slotTimeline.h"
 
 #include <algorithm>
 #include <optional>
@@ -363,6 +364,63 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
                  << " were kept before backups recorded their slot's folder: they are of a slot "
                     "named "
                  << quoted(std::filesystem::path(file).filename()) << ", maybe in another folder\n";
+    }
+    return ExitSuccess;
+}
+
+int history(const std::string& file, const SlotBackups& backups, const MemberLabels& labels,
+            bool json, std::ostream& out, std::ostream& messages)
+{
+    const std::filesystem::path slot = slotPathOf(file);
+    SlotTimeline timeline(backups.folder());
+    timeline.update(file, labels.rows());
+    if (!timeline.problem().empty())
+    {
+        throw FileAccessError(timeline.problem());
+    }
+    const auto sourceOf = [](const TimelineEntry& entry)
+    { return entry.current ? "current" : backupSourceName(entry.source); };
+    if (json)
+    {
+        slotJson::Json versions = slotJson::Json::array();
+        for (const TimelineEntry& entry : timeline.entries())
+        {
+            slotJson::Json changes = slotJson::Json::array();
+            for (const FieldChange& change : entry.changes)
+            {
+                changes.push_back(
+                    {{"label", change.label}, {"before", change.before}, {"after", change.after}});
+            }
+            versions.push_back({{"path", entry.path.string()},
+                                {"current", entry.current},
+                                {"time", isoLocalTime(entry.when)},
+                                {"source", sourceOf(entry)},
+                                {"bytes", entry.bytes},
+                                {"slot", entry.readsAsSlot},
+                                {"problem", entry.readsAsSlot ? slotJson::Json(nullptr)
+                                                              : slotJson::Json(entry.problem)},
+                                {"changes", std::move(changes)},
+                                {"summary", entrySummary(entry)}});
+        }
+        writeJson({{"slot", slot.string()},
+                   {"folder", backups.folder().string()},
+                   {"versions", std::move(versions)}},
+                  out);
+    }
+    else
+    {
+        // As backups lists them: the path last, after a tab, so that `cut -f5` takes it.
+        for (const TimelineEntry& entry : timeline.entries())
+        {
+            out << entry.localTime << '\t' << sourceOf(entry) << '\t' << entry.bytes << '\t'
+                << escapedControls(entrySummary(entry)) << '\t' << shownName(entry.path.string())
+                << '\n';
+        }
+    }
+    if (timeline.entries().empty())
+    {
+        messages << ProgramName << ": history: no version of " << quoted(slot) << " in "
+                 << quoted(backups.folder()) << '\n';
     }
     return ExitSuccess;
 }

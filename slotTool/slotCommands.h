@@ -44,6 +44,16 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
 int listBackups(const std::string& file, const SlotBackups& backups, bool json, std::ostream& out,
                 std::ostream& messages);
 
+// The history of the slot `file`: the file itself, then each backup, newest
+// first, one a line: local time, source ("current" for the file), size in
+// bytes, what it changed against the version before it (fields named by
+// `labels`), and its path. With `json`, an object {"slot", "folder",
+// "versions": [{"path", "current", "time", "source", "bytes", "slot",
+// "problem" (null when it reads), "changes": [{"label", "before", "after"}],
+// "summary"}]}.
+int history(const std::string& file, const SlotBackups& backups, const MemberLabels& labels,
+            bool json, std::ostream& out, std::ostream& messages);
+
 // Writes the backup `backup` back as the slot `file`: a path (with a slash),
 // the name of one of the slot's backups (without), or, when empty, the
 // slot's newest own backup, never one from an unknown folder. Restoring one

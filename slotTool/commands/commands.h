@@ -52,6 +52,7 @@ void setupSet(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupCheck(CLI::App& app, CommandRun& run);
 void setupDiff(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+void setupHistory(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 
 // Adds the options every command takes (--backups DIR, -q, --texts DIR) to `command`,

@@ -238,6 +238,65 @@ TEST_F(SlotToolBackups, RestorePutsTheNewestBackBackingUpTheCurrentFile)
     EXPECT_EQ(fileBytes(slot), edited);
 }
 
+// `history` lists the slot file, then every backup newest first, each with
+// what made it, its size and the fields it changed against the version before
+// it, under the pages' labels; the JSON has the same and each change apart.
+TEST_F(SlotToolBackups, HistoryListsEachVersionWithWhatItChanged)
+{
+    const std::string texts = std::string(SAVES_EDITOR_SOURCE_DIR) + "/data/savesEditor";
+    ASSERT_EQ(run({"set", slot.string(), "skillLevel=2", "objectValue1=950"}).status, 0);
+    ASSERT_EQ(run({"set", slot.string(), "objectValue3=7"}).status, 0);
+    ASSERT_EQ(run({"restore", slot.string()}).status, 0);
+    const ProgramRun listed = run({"history", "--texts", texts, slot.string()});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.err, "");
+    const std::vector<std::string> backups = backupPaths(run({"backups", slot.string()}).out);
+    ASSERT_EQ(backups.size(), 3u);
+
+    const std::string size = std::to_string(std::filesystem::file_size(slot));
+    const struct
+    {
+        const char* source;
+        std::string path;
+        const char* summary;
+    } expected[] = {
+        {"current", slot.string(), "Coins 7 \u2192 0"},
+        {"restore", backups[0], "Coins 0 \u2192 7"},
+        {"velmorra-slot", backups[1], "Skill level 1 \u2192 2, Score 0 \u2192 950"},
+        {"velmorra-slot", backups[2], "first version kept"},
+    };
+    const std::vector<std::string> rows = lines(listed.out);
+    const ProgramRun json = run({"history", "--json", "--texts", texts, slot.string()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const slotJson::Json versions = slotJson::Json::parse(json.out).at("versions");
+    ASSERT_EQ(rows.size(), std::size(expected)) << listed.out;
+    ASSERT_EQ(versions.size(), std::size(expected)) << json.out;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(rows[i]);
+        const std::string fields = std::string("\t") + expected[i].source + "\t" + size + "\t" +
+                                   expected[i].summary + "\t" + expected[i].path;
+        ASSERT_GT(rows[i].size(), fields.size());
+        EXPECT_EQ(rows[i].substr(rows[i].size() - fields.size()), fields);
+        EXPECT_EQ(versions[i].at("source"), expected[i].source);
+        EXPECT_EQ(versions[i].at("path"), expected[i].path);
+        EXPECT_EQ(versions[i].at("summary"), expected[i].summary);
+        EXPECT_EQ(versions[i].at("current"), i == 0);
+        EXPECT_EQ(versions[i].at("slot"), true);
+    }
+    EXPECT_EQ(versions[2].at("changes"),
+              slotJson::Json::parse(R"([{"label": "Skill level", "before": "1", "after": "2"},
+                                        {"label": "Score", "before": "0", "after": "950"}])"));
+
+    // A slot with neither file nor backups has an empty history, and says so.
+    const std::filesystem::path none = folder / "none.save";
+    const ProgramRun empty = run({"history", none.string()});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("history: no version of '" + none.string() + "'"), std::string::npos)
+        << empty.err;
+}
+
 // Two slots of one name in two folders keep two histories: neither lists
 // nor restores the other's backups, and a folder reached through a link is
 // the same slot.

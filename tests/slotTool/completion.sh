@@ -35,7 +35,7 @@ expect()
     fi
 }
 
-expect "show export import set check diff backups restore --help --version --backups -q --quiet" velmorra-slot ""
+expect "show export import set check diff backups restore history --help --version --backups -q --quiet" velmorra-slot ""
 expect "show set" velmorra-slot s
 expect "<files:save>" velmorra-slot show ""
 expect "<files:save>" velmorra-slot check a.save ""
@@ -57,6 +57,7 @@ expect "bagBonuses[" velmorra-slot set a.save -o b.save rimCount=1 bag
 expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.save -
 expect "--help --backups -q --quiet --json" velmorra-slot diff -
 expect "--json" velmorra-slot backups --j
+expect "--json" velmorra-slot history --j
 expect "<files:-d>" velmorra-slot --backups ""
 expect "<files:save>" velmorra-slot restore ""
 
