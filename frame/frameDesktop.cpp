@@ -76,6 +76,14 @@ void MyFrame::connectToDesktop()
     // The window owns its drop target.
     SetDropTarget(new SlotDropTarget(*this));
     catchDropsOnTextFields(*this, *this);
+    for (FieldPage* page : pages())
+    {
+        if (!page->built())
+        {
+            page->whenBuilt([this](FieldPage& built)
+                            { catchDropsOnTextFields(*this, *built.window()); });
+        }
+    }
 }
 
 bool MyFrame::openDroppedFiles(const wxArrayString& files)

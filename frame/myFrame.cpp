@@ -27,9 +27,10 @@ MyFrame::MyFrame(AppStartData& startData)
       logWindow(new wxTextCtrl(this, wxID_ANY, "Log window\n", wxPoint(-1, -1), wxSize(1024, 256),
                                wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
                                wxTextCtrlNameStr)),
-      mainSizer(new wxBoxSizer(wxVERTICAL)), headerPage(notebook, startData.headersTexts),
-      gameObjectsPage(notebook, startData.gameObjectsTexts),
-      bagBonusesPage(notebook, startData.bagBonusesTexts), slotData(),
+      mainSizer(new wxBoxSizer(wxVERTICAL)),
+      headerPage(notebook, startData.headersTexts, PageRows::WhenNeeded),
+      gameObjectsPage(notebook, startData.gameObjectsTexts, PageRows::WhenNeeded),
+      bagBonusesPage(notebook, startData.bagBonusesTexts, PageRows::WhenNeeded), slotData(),
       prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
       campaignTexts(
           startData.logFiles.errorLog,
@@ -65,6 +66,9 @@ MyFrame::MyFrame(AppStartData& startData)
         atStartLogging(startData);
     }
     setWidgetsWithLoadedSlot();
+    // The first page's fields are made now, with the fresh record's text;
+    // the pages behind it wait for the first frame (see below).
+    headerPage.ensureBuilt();
 
     openSlot.listen([this](const SlotChange& change) { followOpenSlot(change); });
     // The fresh slot as shown is where the history starts.
@@ -80,6 +84,29 @@ MyFrame::MyFrame(AppStartData& startData)
              }
          });
     openSlot.followTyping();
+    // The pages behind the first tab make their fields right after the
+    // first frame, or as soon as anything needs them (a slot or a preset
+    // before then, their tab chosen at once).
+    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING,
+                   [this](wxBookCtrlEvent& event)
+                   {
+                       for (FieldPage* page : pages())
+                       {
+                           if (page->window() == notebook->GetPage(event.GetSelection()))
+                           {
+                               page->ensureBuilt();
+                           }
+                       }
+                       event.Skip();
+                   });
+    CallAfter(
+        [this]
+        {
+            for (FieldPage* page : pages())
+            {
+                page->ensureBuilt();
+            }
+        });
     SlotWatchView watchView;
     watchView.offerReload = [this](const std::filesystem::path& path) { showReloadBar(path); };
     watchView.sayGone = [this](const std::filesystem::path& path) { showGoneBar(path); };

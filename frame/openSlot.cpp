@@ -9,7 +9,6 @@
 #include "slotFiles/slotBackups.h"
 #include "support/wideNarrow.h"
 
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -250,29 +249,18 @@ std::vector<std::optional<ShownField>> shownFieldsOf(const std::vector<wxTextCtr
     return shown;
 }
 
-std::vector<std::string> labelTexts(const std::vector<wxStaticText*>& labels)
-{
-    std::vector<std::string> texts;
-    texts.reserve(labels.size());
-    for (const wxStaticText* label : labels)
-    {
-        texts.push_back(label != nullptr ? toNarrow(label->GetLabel()) : std::string());
-    }
-    return texts;
-}
 } // namespace
 
 SlotVersion OpenSlot::asShown() const
 {
     return versionAsShown(slot,
-                          {shownFieldsOf(pages[0]->textCtrls), shownFieldsOf(pages[1]->textCtrls),
-                           shownFieldsOf(pages[2]->textCtrls)});
+                          {shownFieldsOf(pages[0]->fields()), shownFieldsOf(pages[1]->fields()),
+                           shownFieldsOf(pages[2]->fields())});
 }
 
 FieldLabels OpenSlot::labels() const
 {
-    return {labelTexts(pages[0]->staticTexts), labelTexts(pages[1]->staticTexts),
-            labelTexts(pages[2]->staticTexts)};
+    return {pages[0]->labels(), pages[1]->labels(), pages[2]->labels()};
 }
 
 void OpenSlot::showField(SlotPage page, std::size_t row, const std::string& text)

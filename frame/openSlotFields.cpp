@@ -34,7 +34,7 @@ void eachUnreadable(const std::array<FieldPage*, 3>& pages, const Visit& visit)
 {
     for (const FieldPage* page : pages)
     {
-        for (std::size_t row = 0; row < page->textCtrls.size(); ++row)
+        for (std::size_t row = 0; row < page->fields().size(); ++row)
         {
             const FieldVerdict verdict = page->verdictOf(row);
             if (verdict.state == FieldState::Error)

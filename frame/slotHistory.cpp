@@ -139,7 +139,7 @@ SlotSnapshot OpenSlot::snapshot() const
     SlotSnapshot now{slot, {}};
     for (std::size_t page = 0; page < pages.size(); ++page)
     {
-        now.pages[page] = pages[page]->shown.state();
+        now.pages[page] = pages[page]->shownState();
     }
     return now;
 }
@@ -150,7 +150,7 @@ void OpenSlot::putBack(const std::shared_ptr<const SlotSnapshot>& state)
     slot = state->record;
     for (std::size_t page = 0; page < pages.size(); ++page)
     {
-        pages[page]->shown.restore(state->pages[page]);
+        pages[page]->restoreShown(state->pages[page]);
     }
     current = state;
     typingField = nullptr;
@@ -300,23 +300,28 @@ void OpenSlot::fieldTyped(const wxTextCtrl* field)
 void OpenSlot::followTyping()
 {
     typingPause.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { endTyping(); });
-    // Leaving a field ends its run of typing.
-    for (const FieldPage* page : pages)
+    // Leaving a field ends its run of typing; a page's fields are followed
+    // once they are made.
+    for (FieldPage* page : pages)
     {
-        for (wxTextCtrl* field : page->textCtrls)
-        {
-            field->Bind(wxEVT_KILL_FOCUS,
-                        [this, field](wxFocusEvent& event)
-                        {
-                            event.Skip();
-                            // The fields lose the focus as their window goes.
-                            const wxWindow* window = wxGetTopLevelParent(field);
-                            if (window == nullptr || !window->IsBeingDeleted())
-                            {
-                                endTyping();
-                            }
-                        });
-        }
+        page->whenBuilt(
+            [this](FieldPage& built)
+            {
+                for (wxTextCtrl* field : built.textCtrls)
+                {
+                    field->Bind(wxEVT_KILL_FOCUS,
+                                [this, field](wxFocusEvent& event)
+                                {
+                                    event.Skip();
+                                    // The fields lose the focus as their window goes.
+                                    const wxWindow* window = wxGetTopLevelParent(field);
+                                    if (window == nullptr || !window->IsBeingDeleted())
+                                    {
+                                        endTyping();
+                                    }
+                                });
+                }
+            });
     }
 }
 
@@ -324,7 +329,7 @@ void OpenSlot::typedIn(const wxTextCtrl* field)
 {
     for (std::size_t page = 0; page < pages.size(); ++page)
     {
-        const std::vector<wxTextCtrl*>& fields = pages[page]->textCtrls;
+        const std::vector<wxTextCtrl*>& fields = pages[page]->fields();
         for (std::size_t row = 0; row < fields.size(); ++row)
         {
             if (fields[row] != field)

@@ -19,13 +19,13 @@ constexpr int ScrollStep = 16;
 
 } // namespace
 
-BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts)
+BagBonusesInterface::BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts,
+                                         PageRows when)
     : FieldPage(BagBonusRowTable, {pageGrid::gridRow, "0", SIZE_MAX, true}),
       panel{new wxScrolledWindow(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL,
                                  "bag bonuses panel")}
 {
-    createInterface(texts);
-    addPage(notebook, panel, _("Bag bonuses"));
+    addPage(notebook, panel, _("Bag bonuses"), texts, when);
 }
 
 void BagBonusesInterface::createInterface(const TextsBlocks& texts)

@@ -16,9 +16,10 @@ class GameSlotData;
 class BagBonusesInterface : public FieldPage
 {
 public:
-    BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts);
+    BagBonusesInterface(wxNotebook* notebook, const TextsBlocks& texts,
+                        PageRows when = PageRows::AtOnce);
 
-    void createInterface(const TextsBlocks& texts);
+    void createInterface(const TextsBlocks& texts) override;
     void eraseWeaponItemsTextCtrlContent();
     void setTextCtrl(const GameSlotData& slot);
     std::size_t rowsRead(const GameSlotData& slot) const override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -23,25 +24,120 @@ void FieldPage::addRows(wxWindow* window, const TextsBlocks& texts)
     pageWindow = window;
     for (std::size_t i = 0; i < layout.mostRows && i < texts.size(); ++i)
     {
-        addRow(window, texts[i], layout.initial, layout.place(i), staticTexts, textCtrls, shown,
+        const std::string initial = initialText(i);
+        addRow(window, texts[i], initial.c_str(), layout.place(i), staticTexts, textCtrls, shown,
                [this, i] { showMarks(i); });
         bold.push_back(false);
     }
 }
 
-void FieldPage::addPage(wxNotebook* notebook, wxWindow* window, const wxString& title)
+void FieldPage::addPage(wxNotebook* notebook, wxWindow* window, const wxString& title,
+                        const TextsBlocks& texts, PageRows when)
 {
     pageWindow = window;
+    if (when == PageRows::AtOnce)
+    {
+        createInterface(texts);
+    }
+    else
+    {
+        waitingTexts = &texts;
+    }
     notebook->AddPage(window, title, false);
+}
+
+void FieldPage::ensureBuilt()
+{
+    if (built())
+    {
+        return;
+    }
+    const TextsBlocks& texts = *waitingTexts;
+    // The fields are made with the text of the record the page waited to
+    // show (see addRows): they show it already, nothing is replaced.
+    createInterface(texts);
+    waitingTexts = nullptr;
+    if (waitingRecord)
+    {
+        shown.rememberAll();
+        waitingRecord.reset();
+    }
+    for (const auto& use : builtListeners)
+    {
+        use(*this);
+    }
+}
+
+void FieldPage::ensureBuiltForReading() const
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): see the declaration.
+    const_cast<FieldPage*>(this)->ensureBuilt();
+}
+
+void FieldPage::whenBuilt(std::function<void(FieldPage& page)> use)
+{
+    if (built())
+    {
+        use(*this);
+    }
+    builtListeners.push_back(std::move(use));
+}
+
+std::string FieldPage::initialText(std::size_t row) const
+{
+    if (!waitingRecord)
+    {
+        return layout.initial;
+    }
+    if (row < rows.rowCount(*waitingRecord))
+    {
+        return rows.show(row, *waitingRecord);
+    }
+    return layout.emptiesRowsBeyond ? std::string() : std::string(layout.initial);
+}
+
+ShownTexts::State FieldPage::shownState() const
+{
+    if (built())
+    {
+        return shown.state();
+    }
+    const std::size_t count = std::min(layout.mostRows, waitingTexts->size());
+    ShownTexts::State state;
+    for (std::size_t row = 0; row < count; ++row)
+    {
+        state.fieldTexts.push_back(toWide(initialText(row)));
+    }
+    state.shownTexts = waitingRecord ? state.fieldTexts : std::vector<wxString>(count);
+    state.known.assign(count, waitingRecord.has_value());
+    return state;
+}
+
+void FieldPage::restoreShown(const ShownTexts::State& state)
+{
+    ensureBuilt();
+    shown.restore(state);
+}
+
+const std::vector<wxTextCtrl*>& FieldPage::fields() const
+{
+    ensureBuiltForReading();
+    return textCtrls;
 }
 
 wxTextCtrl* FieldPage::fieldOf(std::size_t row) const
 {
+    ensureBuiltForReading();
     return existingRow(textCtrls, row, rows.rowName(row));
 }
 
 void FieldPage::showRecord(const GameSlotData& slot)
 {
+    if (!built())
+    {
+        waitingRecord = slot;
+        return;
+    }
     {
         const FillingFields filling(shown);
         const std::size_t recordRows = rows.rowCount(slot);
@@ -62,6 +158,7 @@ void FieldPage::showRecord(const GameSlotData& slot)
 
 void FieldPage::showText(std::size_t row, const std::string& text)
 {
+    ensureBuilt();
     if (row < textCtrls.size() && textCtrls[row] != nullptr)
     {
         textCtrls[row]->SetValue(toWide(text));
@@ -71,6 +168,7 @@ void FieldPage::showText(std::size_t row, const std::string& text)
 
 void FieldPage::readRow(std::size_t row, GameSlotData& slot) const
 {
+    ensureBuiltForReading();
     const FieldText field = readField(*fieldOf(row));
     if (field.empty)
     {
@@ -90,11 +188,13 @@ void FieldPage::checkTextCtrl(GameSlotData& slot) const
 
 std::size_t FieldPage::rowsRead(const GameSlotData& slot) const
 {
+    ensureBuiltForReading();
     return rows.rowCount(slot);
 }
 
 FieldVerdict FieldPage::verdictOf(std::size_t row) const
 {
+    ensureBuiltForReading();
     if (row >= judgedRows || row >= textCtrls.size() || textCtrls[row] == nullptr)
     {
         return {};
@@ -118,13 +218,26 @@ StoredRows FieldPage::storedRows(const GameSlotData& slot) const
 
 std::string FieldPage::labelOf(std::size_t row) const
 {
+    ensureBuiltForReading();
     return row < staticTexts.size() && staticTexts[row] != nullptr
                ? toNarrow(staticTexts[row]->GetLabel())
                : "row " + std::to_string(row);
 }
 
+std::vector<std::string> FieldPage::labels() const
+{
+    ensureBuiltForReading();
+    std::vector<std::string> all;
+    for (const wxStaticText* label : staticTexts)
+    {
+        all.push_back(label != nullptr ? toNarrow(label->GetLabel()) : std::string());
+    }
+    return all;
+}
+
 void FieldPage::eraseFields()
 {
+    ensureBuilt();
     for (wxTextCtrl* textCtrl : textCtrls)
     {
         clearIfNotEmpty(textCtrl);
@@ -152,21 +265,36 @@ void FieldPage::showAllMarks()
 
 void FieldPage::rememberShown(std::size_t row)
 {
+    ensureBuilt();
     shown.remember(row);
 }
 
 void FieldPage::rememberAllShown()
 {
+    // Fields still to be made will show the record they wait for.
+    if (!built())
+    {
+        return;
+    }
     shown.rememberAll();
 }
 
 bool FieldPage::anyEdited() const
 {
+    // Fields still to be made hold no edit.
+    if (!built())
+    {
+        return false;
+    }
     return shown.anyEdited();
 }
 
 std::vector<std::string> FieldPage::editedLabels() const
 {
+    if (!built())
+    {
+        return {};
+    }
     std::vector<std::string> labels;
     for (const std::size_t row : shown.editedRows())
     {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "fields/fieldVerdict.h"
+#include "gameSave/gameSlotData.h"
 #include "pages/pageRows.h"
 #include "pages/shownTexts.h"
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,6 @@ class wxStaticText;
 class wxString;
 class wxTextCtrl;
 class wxWindow;
-class GameSlotData;
 class TextsBlocks;
 struct PageRowTable;
 
@@ -27,6 +29,14 @@ struct PageLayout
     // Showing a record empties the rows past the record's (the bag bonuses'
     // counters vary); otherwise they keep their text.
     bool emptiesRowsBeyond;
+};
+
+// When a page makes its labels and fields: with the page, or at the first
+// need of them (ensureBuilt), for a page hidden behind another tab.
+enum class PageRows
+{
+    AtOnce,
+    WhenNeeded,
 };
 
 // What the three notebook pages share: a field and its label per row of the
@@ -44,8 +54,22 @@ public:
     FieldPage(FieldPage&&) = delete;
     FieldPage& operator=(FieldPage&&) = delete;
 
+    // Makes the labels and fields of a page whose rows wait (PageRows), with
+    // the text of the record it was last asked to show, then tells whenBuilt.
+    // Everything that reaches the fields goes through it; a page built
+    // already is left alone.
+    void ensureBuilt();
+    bool built() const { return waitingTexts == nullptr; }
+    // Runs `use` once the page's fields exist: at once when they do.
+    void whenBuilt(std::function<void(FieldPage& page)> use);
+    // What `shown` says of the fields; for a page whose rows wait, what it
+    // will say once they are made, so that building them changes nothing.
+    ShownTexts::State shownState() const;
+    void restoreShown(const ShownTexts::State& state);
+
     // Fills the fields from `slot` (rows the page lacks are skipped) and
-    // remembers them as showing it.
+    // remembers them as showing it. A page whose rows wait keeps `slot` for
+    // when they are made.
     void showRecord(const GameSlotData& slot);
     // Shows `text` in the field of `row`, which then holds no edit: the
     // slot holds what it stands for. A row the page lacks is left alone.
@@ -68,6 +92,8 @@ public:
 
     // The row's label; "row N" for a row without one.
     std::string labelOf(std::size_t row) const;
+    // Every row's label in row order, empty for a row without one.
+    std::vector<std::string> labels() const;
     // Empties every field.
     void eraseFields();
 
@@ -87,6 +113,8 @@ public:
 
     // The page's window on the notebook.
     wxWindow* window() const { return pageWindow; }
+    // The page's fields in row order, made first if they wait.
+    const std::vector<wxTextCtrl*>& fields() const;
 
     // What the rows stand for in the record.
     const PageRowTable& rows;
@@ -100,8 +128,19 @@ protected:
 
     // Puts a row on `window` for each of `texts` (at most layout.mostRows).
     void addRows(wxWindow* window, const TextsBlocks& texts);
-    // Adds `window`, built, to `notebook` under `title`, not selected.
-    void addPage(wxNotebook* notebook, wxWindow* window, const wxString& title);
+    // Adds `window` to `notebook` under `title`, not selected, and makes its
+    // rows from `texts` now or when they are needed (`texts` must then live
+    // as long as the page).
+    void addPage(wxNotebook* notebook, wxWindow* window, const wxString& title,
+                 const TextsBlocks& texts, PageRows when);
+    // Makes the rows of `texts` on the page's window (calls addRows).
+    virtual void createInterface(const TextsBlocks& texts) = 0;
+    // The text row `row` is made with: what it shows of the record the page
+    // waits to show, or the layout's initial text.
+    std::string initialText(std::size_t row) const;
+    // Builds the page's rows (ensureBuilt) from a const operation: the page
+    // looks the same to its callers before and after.
+    void ensureBuiltForReading() const;
     // The field of `row`; throws std::runtime_error naming a row the page lacks.
     wxTextCtrl* fieldOf(std::size_t row) const;
 
@@ -110,6 +149,10 @@ private:
     wxWindow* pageWindow = nullptr;
     // Which fields show their text in bold (an edit), row by row.
     std::vector<bool> bold;
+    // While the rows wait: their texts, and the record they are to show.
+    const TextsBlocks* waitingTexts = nullptr;
+    std::optional<GameSlotData> waitingRecord;
+    std::vector<std::function<void(FieldPage& page)>> builtListeners;
     // The rows a fresh record has: the ones checking as typed judges.
     std::size_t judgedRows;
 };

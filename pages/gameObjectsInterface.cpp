@@ -10,12 +10,12 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-GameObjectsInterface::GameObjectsInterface(wxNotebook* notebook, const TextsBlocks& texts)
+GameObjectsInterface::GameObjectsInterface(wxNotebook* notebook, const TextsBlocks& texts,
+                                           PageRows when)
     : FieldPage(GameObjectRowTable, {pageGrid::gridRow, "0", GameObjectRowCount, false}),
       panel{new wxPanel(notebook)}
 {
-    createInterface(texts);
-    addPage(notebook, panel, _("Game objects"));
+    addPage(notebook, panel, _("Game objects"), texts, when);
 }
 
 void GameObjectsInterface::createInterface(const TextsBlocks& texts)
@@ -52,6 +52,7 @@ void GameObjectsInterface::setValue(std::size_t row, int value)
 
 std::vector<RangeWarning> GameObjectsInterface::rangeWarnings() const
 {
+    ensureBuiltForReading();
     std::vector<RangeWarning> warnings;
     for (std::size_t row = 0; row < textCtrls.size(); ++row)
     {

@@ -29,9 +29,10 @@ struct RangeWarning
 class GameObjectsInterface : public FieldPage
 {
 public:
-    GameObjectsInterface(wxNotebook* notebook, const TextsBlocks& texts);
+    GameObjectsInterface(wxNotebook* notebook, const TextsBlocks& texts,
+                         PageRows when = PageRows::AtOnce);
 
-    void createInterface(const TextsBlocks& texts);
+    void createInterface(const TextsBlocks& texts) override;
     void eraseTextCtrlContent();
     void setTextCtrlData(const GameSlotData& slot);
     // Replaces the text of one field; a preset's value is shown as the row's

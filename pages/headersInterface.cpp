@@ -12,12 +12,11 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-HeaderInterface::HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts)
+HeaderInterface::HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts, PageRows when)
     : FieldPage(HeaderRowTable, {pageGrid::headerRow, "string", SIZE_MAX, false}),
       panel{new wxPanel(notebook)}
 {
-    createInterface(texts);
-    addPage(notebook, panel, _("Game save headers"));
+    addPage(notebook, panel, _("Game save headers"), texts, when);
 }
 
 void HeaderInterface::createInterface(const TextsBlocks& texts)

@@ -18,9 +18,10 @@ class GameSlotData;
 class HeaderInterface : public FieldPage
 {
 public:
-    HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts);
+    HeaderInterface(wxNotebook* notebook, const TextsBlocks& texts,
+                    PageRows when = PageRows::AtOnce);
 
-    void createInterface(const TextsBlocks& texts);
+    void createInterface(const TextsBlocks& texts) override;
     void setTextCtrl(const GameSlotData& slot);
     void eraseTextCtrlContent(std::size_t row);
     void appendTextToWidget(const std::string& text, std::size_t row);

@@ -2,6 +2,7 @@
 
 #include "support/wideNarrow.h"
 
+#include <algorithm>
 #include <wx/app.h>
 
 #include <chrono>
@@ -28,6 +29,9 @@ void FrameTest::SetUp()
 
     frame = new MyFrame(*startData);
     frame->Show(true);
+    // The hidden pages make their fields once the event loop runs, as after
+    // the editor's start.
+    ASSERT_TRUE(waitFor([this] { return pagesBuilt(); }));
     fs::create_directories(savesFolder());
 }
 
@@ -61,6 +65,13 @@ std::size_t FrameTest::logMark() const
 std::string FrameTest::logSince(std::size_t mark) const
 {
     return toNarrow(frame->logWindow->GetValue()).substr(mark);
+}
+
+bool FrameTest::pagesBuilt() const
+{
+    const auto pages = frame->pages();
+    return std::all_of(pages.begin(), pages.end(),
+                       [](const FieldPage* page) { return page->built(); });
 }
 
 bool FrameTest::waitFor(const std::function<bool()>& done)

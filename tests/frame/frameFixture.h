@@ -27,6 +27,8 @@ protected:
     std::string logSince(std::size_t mark) const;
     std::size_t logMark() const;
 
+    // Every page has made its fields (see FieldPage::ensureBuilt).
+    bool pagesBuilt() const;
     // Runs the event loop until `done` holds; false after five seconds.
     static bool waitFor(const std::function<bool()>& done);
 

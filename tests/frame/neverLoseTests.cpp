@@ -77,6 +77,7 @@ protected:
             wxTheApp->ProcessIdle();
             frame = new MyFrame(*startData);
             frame->Show(true);
+            EXPECT_TRUE(waitFor([this] { return pagesBuilt(); }));
         }
         return closed;
     }
