@@ -21,7 +21,7 @@ struct Row
     std::time_t age;
     char source;
     std::string content;
-    std::string flags = "";
+    std::string flags;
     std::uintmax_t bytes = 100;
 };
 
@@ -148,6 +148,7 @@ TEST(HistoryRetention, RemovesByContentBurstAgeAndBudgetButNeverWhatMatters)
 TEST(HistoryRetention, AGameBurstNeverPushesOutTheUsersSavesOrTheRestoredVersion)
 {
     std::vector<Row> rows;
+    rows.reserve(28);
     for (int i = 0; i < 22; ++i)
     {
         rows.push_back({3 + i * 57 / 22, 'g', "game write " + std::to_string(i)});
@@ -161,7 +162,8 @@ TEST(HistoryRetention, AGameBurstNeverPushesOutTheUsersSavesOrTheRestoredVersion
     const std::string burst = "." + std::string(21, 'B');
     EXPECT_EQ(answerOf(versionsToRemove(versionsOf(rows), Now), rows.size()),
               burst + "....." + ".");
-    EXPECT_EQ(answerOf(versionsToRemove(versionsOf(rows), Now, 4 * 100), rows.size()),
-              burst + "..OOO" + ".");
+    EXPECT_EQ(
+        answerOf(versionsToRemove(versionsOf(rows), Now, std::uintmax_t{4} * 100), rows.size()),
+        burst + "..OOO" + ".");
 }
 } // namespace
