@@ -21,7 +21,7 @@ struct Row
     std::time_t age;
     char source;
     std::string content;
-    std::string flags;
+    std::string flags{};
     std::uintmax_t bytes = 100;
 };
 
