@@ -1,8 +1,12 @@
 #include "slotInput.h"
 
+#include "gameSave/gameSaving.h"
 #include "gameSave/slotFormat.h"
 #include "memoryFile.h"
 #include "slotFiles/slotReading.h"
+
+#include <fstream>
+#include <stdexcept>
 
 std::vector<std::uint8_t> withValidChecksum(const std::uint8_t* data, std::size_t size)
 {
@@ -20,16 +24,32 @@ std::vector<std::uint8_t> withValidChecksum(const std::uint8_t* data, std::size_
     return bytes;
 }
 
-bool readAsSlot(MemoryFile& file, const std::vector<std::uint8_t>& bytes, GameSlotData& slot)
+std::optional<FuzzedSlot> readFuzzedSlot(MemoryFile& file, const std::uint8_t* data,
+                                         std::size_t size)
 {
+    const std::vector<std::uint8_t> bytes = withValidChecksum(data, size);
     file.assign(bytes.data(), bytes.size());
     try
     {
-        slot = readSlotFile(file.path()).record;
-        return true;
+        return FuzzedSlot{std::string(bytes.begin(), bytes.end()),
+                          readSlotFile(file.path()).record};
     }
     catch (const SlotReadError&)
     {
-        return false;
+        return std::nullopt;
     }
+}
+
+std::string writtenBytes(const MemoryFile& file, const GameSlotData& slot)
+{
+    try
+    {
+        std::ofstream out(file.path(), std::ios::out | std::ios::trunc);
+        gameSaving::writeDataToFile(out, slot);
+    }
+    catch (const std::runtime_error& error)
+    {
+        fuzzFailure(std::string("a slot that was read could not be written: ") + error.what());
+    }
+    return file.content();
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class MemoryFile;
@@ -13,6 +15,19 @@ class MemoryFile;
 // reader would stop there; a valid one lets the fuzzer explore the fields.
 std::vector<std::uint8_t> withValidChecksum(const std::uint8_t* data, std::size_t size);
 
-// Puts `bytes` in `file` and reads them as the editor reads a slot. False when
-// the reader refuses them (the reader target checks those failures).
-bool readAsSlot(MemoryFile& file, const std::vector<std::uint8_t>& bytes, GameSlotData& slot);
+// The fuzzer's bytes, their checksum made valid (withValidChecksum), and the
+// record the editor's reader makes of them from `file`.
+struct FuzzedSlot
+{
+    std::string bytes;
+    GameSlotData record;
+};
+
+// Empty when the reader refuses the bytes (the reader target checks those
+// failures).
+std::optional<FuzzedSlot> readFuzzedSlot(MemoryFile& file, const std::uint8_t* data,
+                                         std::size_t size);
+
+// Writes `slot` into `file` with the format library and returns the bytes the
+// file then holds; a failed write is a fuzz failure.
+std::string writtenBytes(const MemoryFile& file, const GameSlotData& slot);

@@ -3,28 +3,26 @@
 // who keeps slots as JSON must get their file back unchanged.
 //
 // The input's checksum is made valid first (see withValidChecksum).
-#include "gameSave/gameSaving.h"
 #include "memoryFile.h"
 #include "slotInput.h"
 #include "slotJson/slotJson.h"
 #include "slotRecords.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <exception>
+#include <optional>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemoryFile input("jsonRoundTripInput");
     static MemoryFile output("jsonRoundTripOutput");
 
-    const std::vector<std::uint8_t> bytes = withValidChecksum(data, size);
-    GameSlotData slot;
-    if (!readAsSlot(input, bytes, slot))
+    const std::optional<FuzzedSlot> read = readFuzzedSlot(input, data, size);
+    if (!read)
     {
         return 0;
     }
+    const GameSlotData& slot = read->record;
 
     GameSlotData imported;
     try
@@ -41,11 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzFailure("export then import gave another record:" + differences);
     }
 
-    {
-        std::ofstream out(output.path(), std::ios::out | std::ios::trunc);
-        gameSaving::writeDataToFile(out, imported);
-    }
-    if (output.content() != std::string(bytes.begin(), bytes.end()))
+    if (writtenBytes(output, imported) != read->bytes)
     {
         fuzzFailure("export then import then write gave other bytes");
     }

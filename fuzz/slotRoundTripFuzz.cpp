@@ -3,42 +3,30 @@
 // loading then saving would silently alter a player's file.
 //
 // The input's checksum is made valid first (see withValidChecksum).
-#include "gameSave/gameSaving.h"
 #include "memoryFile.h"
 #include "slotFiles/slotReading.h"
 #include "slotInput.h"
 #include "slotRecords.h"
 
-#include <fstream>
-#include <stdexcept>
-#include <vector>
+#include <optional>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static MemoryFile input("roundTripInput");
     static MemoryFile output("roundTripOutput");
 
-    const std::vector<std::uint8_t> bytes = withValidChecksum(data, size);
-    GameSlotData slot;
-    if (!readAsSlot(input, bytes, slot))
+    const std::optional<FuzzedSlot> read = readFuzzedSlot(input, data, size);
+    if (!read)
     {
         return 0;
     }
-
-    try
-    {
-        std::ofstream out(output.path(), std::ios::out | std::ios::trunc);
-        gameSaving::writeDataToFile(out, slot);
-    }
-    catch (const std::runtime_error& error)
-    {
-        fuzzFailure(std::string("a slot that was read could not be written: ") + error.what());
-    }
-    const std::string written = output.content();
-    if (written != std::string(bytes.begin(), bytes.end()))
+    const GameSlotData& slot = read->record;
+    const std::string written = writtenBytes(output, slot);
+    if (written != read->bytes)
     {
         fuzzFailure("writing the slot back gave other bytes (" + std::to_string(written.size()) +
-                    " written, " + std::to_string(bytes.size()) + " read)");
+                    " written, " + std::to_string(read->bytes.size()) + " read)");
     }
 
     const GameSlotData again = readSlotFile(output.path()).record;

@@ -1,6 +1,5 @@
 // velmorra-slot: the save slots of Velmorra from the command line.
 #include "slotFiles/fileSizeSignal.h"
-#include "slotJson/slotJson.h"
 #include "slotTool/commands/commands.h"
 #include "slotTool/programName.h"
 #include "slotTool/toolErrors.h"
@@ -41,25 +40,18 @@ int runReported(const std::string& command, const commands::CommandRun& run, boo
         reported = false;
         return status;
     }
-    catch (const UsageError& error)
-    {
-        report(command,
-               std::string(error.what()) + " " +
-                   formatted(_("(see '%s --help')"), std::string(ProgramName) + " " + command));
-        return ExitUsage;
-    }
-    catch (const slotJson::DocumentError& error)
-    {
-        for (const std::string& problem : error.problems())
-        {
-            report(command, problem);
-        }
-        return ExitInputOutput;
-    }
     catch (const std::exception& error)
     {
-        report(command, exceptionText(error));
-        return ExitInputOutput;
+        const ExitCode status = exitCodeOf(error);
+        const std::string help =
+            status == ExitUsage
+                ? " " + formatted(_("(see '%s --help')"), std::string(ProgramName) + " " + command)
+                : std::string();
+        for (const std::string& message : messagesOf(error))
+        {
+            report(command, message + help);
+        }
+        return status;
     }
 }
 

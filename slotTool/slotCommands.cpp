@@ -5,6 +5,7 @@
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
+#include "slotFiles/slotReading.h"
 #include "slotJson/slotJson.h"
 #include "slotTool/memberEdits.h"
 #include "slotTool/memberLabels.h"
@@ -33,8 +34,9 @@ std::string nameOf(const std::string& path)
     return path == "-" ? std::string("standard input") : quoted(path);
 }
 
-// Reads a slot from the file `path`, or from the standard input for "-";
-// the messages leave the name to the caller.
+// Reads a slot from the file `path`, or from the standard input for "-".
+// Throws SlotReadError, whose message leaves the name to exitCodeOf's
+// wording, or UsageError.
 void readSlotFrom(const std::string& path, GameSlotData& slot)
 {
     if (path == "-")
@@ -47,22 +49,10 @@ void readSlotFrom(const std::string& path, GameSlotData& slot)
     }
 }
 
-// The same, with failures that name where from.
 GameSlotData readSlotFile(const std::string& path)
 {
     GameSlotData slot;
-    try
-    {
-        readSlotFrom(path, slot);
-    }
-    catch (const FileAccessError& error)
-    {
-        throw FileAccessError(nameOf(path) + ": " + error.what());
-    }
-    catch (const SlotFormatError& error)
-    {
-        throw SlotFormatError(nameOf(path) + " is not a valid slot: " + error.what());
-    }
+    readSlotFrom(path, slot);
     return slot;
 }
 
@@ -120,47 +110,11 @@ void refuseBackupTarget(const std::string& target, const SlotBackups& backups)
     }
 }
 
-SaveLock lockSlot(const std::string& target)
-{
-    try
-    {
-        return lockSlotForSaving(target);
-    }
-    catch (const SaveOpenError& error)
-    {
-        throw FileAccessError(error.what());
-    }
-}
-
-std::filesystem::path slotPathOf(const std::string& file)
-{
-    try
-    {
-        return SlotBackups::slotPath(file);
-    }
-    catch (const BackupError& error)
-    {
-        throw FileAccessError(error.what());
-    }
-}
-
 std::size_t unknownFolderCount(const std::vector<SlotBackup>& backups)
 {
     return static_cast<std::size_t>(std::count_if(backups.begin(), backups.end(),
                                                   [](const SlotBackup& backup)
                                                   { return !backup.folderKnown; }));
-}
-
-std::vector<SlotBackup> backupsOf(const std::string& file, const SlotBackups& backups)
-{
-    try
-    {
-        return backups.list(file);
-    }
-    catch (const BackupError& error)
-    {
-        throw FileAccessError(error.what());
-    }
 }
 
 // (key, value text) for every member, the counters one by one as "bagBonuses[i]".
@@ -307,7 +261,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
     std::optional<SaveLock> lock;
     if (target != "-")
     {
-        lock.emplace(lockSlot(target));
+        lock.emplace(lockSlotForSaving(target));
     }
     if (file != "-")
     {
@@ -324,7 +278,7 @@ int set(const std::string& file, const std::vector<std::string>& assignments,
 int listBackups(const std::string& file, const SlotBackups& backups, bool json, std::ostream& out,
                 std::ostream& messages)
 {
-    const std::vector<SlotBackup> found = backupsOf(file, backups);
+    const std::vector<SlotBackup> found = backups.list(file);
     if (json)
     {
         slotJson::Json list = slotJson::Json::array();
@@ -336,7 +290,7 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
                             {"source", backupSourceName(backup.source)},
                             {"folderKnown", backup.folderKnown}});
         }
-        writeJson({{"slot", slotPathOf(file).string()},
+        writeJson({{"slot", SlotBackups::slotPath(file).string()},
                    {"folder", backups.folder().string()},
                    {"backups", std::move(list)}},
                   out);
@@ -354,8 +308,8 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
     }
     if (found.empty())
     {
-        messages << ProgramName << ": backups: no backup of " << quoted(slotPathOf(file)) << " in "
-                 << quoted(backups.folder()) << '\n';
+        messages << ProgramName << ": backups: no backup of " << quoted(SlotBackups::slotPath(file))
+                 << " in " << quoted(backups.folder()) << '\n';
     }
     const std::size_t unknown = unknownFolderCount(found);
     if (unknown > 0)
@@ -429,7 +383,7 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
             std::ostream& messages)
 {
     refuseBackupTarget(file, backups);
-    const std::vector<SlotBackup> found = backupsOf(file, backups);
+    const std::vector<SlotBackup> found = backups.list(file);
     std::filesystem::path chosen = backup;
     if (backup.empty())
     {
@@ -438,7 +392,8 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         {
             const std::size_t unknown = unknownFolderCount(found);
             throw FileAccessError(
-                "no backup of " + quoted(slotPathOf(file)) + " in " + quoted(backups.folder()) +
+                "no backup of " + quoted(SlotBackups::slotPath(file)) + " in " +
+                quoted(backups.folder()) +
                 (unknown == 0
                      ? std::string()
                      : "; " + std::to_string(unknown) +
@@ -457,7 +412,7 @@ int restore(const std::string& file, const std::string& backup, const SlotBackup
         if (named == found.end())
         {
             throw FileAccessError("no backup named " + quoted(backup) + " of " +
-                                  quoted(slotPathOf(file)) + " ('" + ProgramName +
+                                  quoted(SlotBackups::slotPath(file)) + " ('" + ProgramName +
                                   " backups' lists them)");
         }
         chosen = named->path;
@@ -500,17 +455,12 @@ int check(const std::vector<std::string>& files, bool json, bool failuresOnly, s
         {
             readSlotFrom(file, slot);
         }
-        catch (const SlotFormatError& error)
+        catch (const SlotReadError& error)
         {
+            const bool invalid = error.kind() == SlotReadError::Kind::NotASlot;
             reason = error.what();
-            result = "invalid";
-            status = std::max<int>(status, ExitNegative);
-        }
-        catch (const FileAccessError& error)
-        {
-            reason = error.what();
-            result = "unreadable";
-            status = ExitInputOutput;
+            result = invalid ? "invalid" : "unreadable";
+            status = invalid ? std::max<int>(status, ExitNegative) : ExitInputOutput;
         }
         if (failuresOnly && reason.empty())
         {

@@ -8,8 +8,9 @@ class MemberLabels;
 class SlotBackups;
 
 // The commands of velmorra-slot. Each returns its exit code (see ExitCode)
-// and throws UsageError, FileAccessError, SlotFormatError or
-// slotJson::DocumentError for the failures the caller reports.
+// and throws UsageError, ValueError, a FileError (SlotReadError for a slot
+// that cannot be read) or slotJson::DocumentError for the failures the
+// caller reports through exitCodeOf and messagesOf.
 namespace slotCommands
 {
 // A slot `file` is read from the standard input for "-" (refused when that is

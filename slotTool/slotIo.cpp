@@ -64,7 +64,7 @@ void writeIntoStream(const std::string& path, mode_t mode, const std::string& te
     }
 }
 
-// Decodes the bytes of a slot read whole.
+// Decodes the bytes of a slot read whole from the standard input.
 void decodeSlotBytes(const std::string& bytes, GameSlotData& slot)
 {
     try
@@ -73,7 +73,7 @@ void decodeSlotBytes(const std::string& bytes, GameSlotData& slot)
     }
     catch (const std::runtime_error& error)
     {
-        throw SlotFormatError(error.what());
+        throw SlotReadError(SlotReadError::Kind::NotASlot, "-", error.what());
     }
 }
 } // namespace
@@ -87,20 +87,17 @@ void readSlotFromStandardInput(GameSlotData& slot)
     }
     // One byte more than the largest slot tells a longer input from a slot.
     std::string bytes;
-    const int failure = readToEnd(STDIN_FILENO,
-                                  [&](const char* data, std::size_t size)
-                                  {
-                                      bytes.append(data, size);
-                                      return bytes.size() <= slotFormat::MaxSlotBytes;
-                                  });
+    const int failure = readBounded(STDIN_FILENO, slotFormat::MaxSlotBytes, bytes);
     if (failure != 0)
     {
-        throw FileAccessError("cannot read: " + errnoText(failure));
+        throw SlotReadError(SlotReadError::Kind::CannotRead, "-",
+                            "cannot read: " + errnoText(failure), failure);
     }
     if (bytes.size() > slotFormat::MaxSlotBytes)
     {
-        throw SlotFormatError("longer than the largest slot (" +
-                              std::to_string(slotFormat::MaxSlotBytes) + " bytes)");
+        throw SlotReadError(SlotReadError::Kind::NotASlot, "-",
+                            "longer than the largest slot (" +
+                                std::to_string(slotFormat::MaxSlotBytes) + " bytes)");
     }
     decodeSlotBytes(bytes, slot);
 }
@@ -122,18 +119,7 @@ void writeSlotToStandardOutput(const GameSlotData& slot)
 
 void readSlot(const std::filesystem::path& path, GameSlotData& slot)
 {
-    try
-    {
-        slot = readSlotFile(path).record;
-    }
-    catch (const SlotReadError& error)
-    {
-        if (error.kind() == SlotReadError::Kind::NotASlot)
-        {
-            throw SlotFormatError(error.what());
-        }
-        throw FileAccessError(error.what());
-    }
+    slot = readSlotFile(path).record;
 }
 
 std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem::path& target,
@@ -150,15 +136,10 @@ std::filesystem::path writeSlot(const GameSlotData& slot, const std::filesystem:
     }
     catch (const BackupError& error)
     {
-        throw FileAccessError(std::string(error.what()) + "; nothing was written");
-    }
-    catch (const SaveOpenError& error)
-    {
-        throw FileAccessError(error.what());
-    }
-    catch (const SaveWriteError& error)
-    {
-        throw FileAccessError(error.what());
+        // The save stops before its first write when the former file cannot
+        // be kept: the message says so.
+        throw BackupError(std::string(error.what()) + "; nothing was written", error.path(),
+                          error.error());
     }
 }
 
@@ -169,12 +150,7 @@ std::string readText(const std::string& path, std::size_t maxBytes)
     {
         // The descriptor itself: the standard stream would take a read error
         // for the end of the input.
-        const int failure = readToEnd(STDIN_FILENO,
-                                      [&](const char* data, std::size_t size)
-                                      {
-                                          text.append(data, size);
-                                          return text.size() <= maxBytes;
-                                      });
+        const int failure = readBounded(STDIN_FILENO, maxBytes, text);
         if (failure != 0)
         {
             throw FileAccessError("cannot read the standard input: " + errnoText(failure));
@@ -194,12 +170,7 @@ std::string readText(const std::string& path, std::size_t maxBytes)
             throw FileAccessError(quoted(path) + ": " + error.what() +
                                   (stream ? " (a stream is read as '-', the standard input)" : ""));
         }
-        const int failure = readToEnd(file.get(),
-                                      [&](const char* data, std::size_t size)
-                                      {
-                                          text.append(data, size);
-                                          return text.size() <= maxBytes;
-                                      });
+        const int failure = readBounded(file.get(), maxBytes, text);
         if (failure != 0)
         {
             throw FileAccessError("cannot read " + quoted(path) + ": " + errnoText(failure));
@@ -251,28 +222,17 @@ void writeText(const std::string& path, const std::string& text)
                                   errorCodeText(error));
         }
     }
-    try
+    // A replaced file keeps its permission bits and, where allowed, its
+    // owner; a new one gets what the umask allows.
+    struct stat former = {};
+    const bool replacing = ::stat(target.c_str(), &former) == 0;
+    mode_t mode = former.st_mode & 07777;
+    if (!replacing)
     {
-        // A replaced file keeps its permission bits and, where allowed, its
-        // owner; a new one gets what the umask allows.
-        struct stat former = {};
-        const bool replacing = ::stat(target.c_str(), &former) == 0;
-        mode_t mode = former.st_mode & 07777;
-        if (!replacing)
-        {
-            mode = 0666 & ~currentUmask();
-        }
-        AtomicFile file(target);
-        file.write(text);
-        file.commit(mode, replacing ? &former : nullptr);
+        mode = 0666 & ~currentUmask();
     }
-    catch (const SaveOpenError& failure)
-    {
-        throw FileAccessError(failure.what());
-    }
-    catch (const SaveWriteError& failure)
-    {
-        throw FileAccessError(failure.what());
-    }
+    AtomicFile file(target);
+    file.write(text);
+    file.commit(mode, replacing ? &former : nullptr);
 }
 } // namespace slotIo

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "support/fileError.h"
+
+#include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 // The program's exit codes, the same for every command.
 enum ExitCode : int
@@ -21,11 +26,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file that cannot be opened, read or written at all; exit code 3.
-class FileAccessError : public std::runtime_error
+// A file that cannot be opened, read or written at all; exit code 3. Its
+// message names the file.
+class FileAccessError : public FileError
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileAccessError(const std::string& message)
+        : FileError(Kind::CannotOpen, {}, 0, message)
+    {
+    }
 };
 
 // A value that the member it is for cannot hold, or one the game does not
@@ -36,10 +45,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A file that was read but is not a valid slot; exit code 3 (1 for `check`,
-// where it is the answer).
-class SlotFormatError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+// The one place where a command's failure becomes what the program tells:
+// the exit code of its kind (a command line that is wrong, else a file or a
+// value that failed) and its lines for the standard error. A slot that could
+// not be read (a SlotReadError, "-" for the standard input) is named there
+// ("'a.save' is not a valid slot: ..."), since the reader's reason leaves
+// the name out.
+ExitCode exitCodeOf(const std::exception& failure);
+std::vector<std::string> messagesOf(const std::exception& failure);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/fileDescriptor.h"
+#include "support/temporaryFile.h"
 
 #include <filesystem>
 #include <string>
@@ -24,12 +24,11 @@ public:
 
     // Throws SaveOpenError when the temporary file cannot be created.
     explicit AtomicFile(const std::filesystem::path& target);
-    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    const std::filesystem::path& path() const { return temporaryPath; }
-    int descriptor() const { return fileDescriptor.get(); }
+    const std::filesystem::path& path() const { return temporary.path(); }
+    int descriptor() const { return temporary.descriptor(); }
 
     // Appends `bytes`. Throws SaveWriteError with the system's reason.
     void write(const std::string& bytes);
@@ -48,9 +47,7 @@ public:
 
 private:
     std::filesystem::path target;
-    std::filesystem::path temporaryPath;
-    FileDescriptor fileDescriptor;
-    bool kept = false;
+    TemporaryFile temporary;
 };
 
 // A leftover older than this is certainly no save still at work.

@@ -33,28 +33,20 @@ int overwrite(int descriptor, const std::string& bytes)
 // that a large file costs no memory. Returns 0 or an errno.
 int copyContent(int from, int to)
 {
-    char chunk[65536];
     off_t offset = 0;
-    for (;;)
+    int writeError = 0;
+    const int readError = readToEnd(
+        from,
+        [&](const char* data, std::size_t size)
+        {
+            writeError = writeAllAt(to, data, size, offset);
+            offset += static_cast<off_t>(size);
+            return writeError == 0;
+        },
+        0);
+    if (readError != 0 || writeError != 0)
     {
-        const ssize_t count = ::pread(from, chunk, sizeof chunk, offset);
-        if (count < 0)
-        {
-            if (errno == EINTR)
-            {
-                continue;
-            }
-            return errno;
-        }
-        if (count == 0)
-        {
-            break;
-        }
-        if (const int error = writeAllAt(to, chunk, static_cast<std::size_t>(count), offset))
-        {
-            return error;
-        }
-        offset += count;
+        return readError != 0 ? readError : writeError;
     }
     if (::ftruncate(to, offset) != 0)
     {

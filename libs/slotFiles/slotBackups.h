@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameSave/slotFormat.h"
+#include "support/fileError.h"
 
 #include <cstddef>
 #include <ctime>
@@ -74,10 +75,14 @@ const char* backupSourceName(BackupSource source);
 BackupSource backupSourceNamed(const std::string& name);
 
 // A backup could not be made; the text says which file, where, and why.
-class BackupError : public std::runtime_error
+class BackupError : public FileError
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit BackupError(const std::string& message, const std::filesystem::path& path = {},
+                         int error = 0)
+        : FileError(Kind::CannotBackUp, path, error, message)
+    {
+    }
 };
 
 // The backups folder of the preference folder `preferenceFolder`.

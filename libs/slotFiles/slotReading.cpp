@@ -12,10 +12,10 @@
 
 namespace
 {
-[[noreturn]] void refuseType(mode_t mode)
+[[noreturn]] void refuseType(const std::filesystem::path& file, mode_t mode)
 {
     const mode_t type = mode & S_IFMT;
-    throw SlotReadError(SlotReadError::Kind::NotRegularFile, notRegularReason(type),
+    throw SlotReadError(SlotReadError::Kind::NotRegularFile, file, notRegularReason(type),
                         S_ISDIR(type) ? EISDIR : 0, type);
 }
 } // namespace
@@ -44,7 +44,7 @@ FileDescriptor openRegularFile(const std::filesystem::path& file, struct stat& o
     struct stat seen = {};
     if (::stat(file.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
     {
-        refuseType(seen.st_mode);
+        refuseType(file, seen.st_mode);
     }
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!descriptor.valid())
@@ -52,17 +52,17 @@ FileDescriptor openRegularFile(const std::filesystem::path& file, struct stat& o
         const int error = errno;
         throw SlotReadError(error == ENOENT || error == ENOTDIR ? SlotReadError::Kind::Missing
                                                                 : SlotReadError::Kind::CannotOpen,
-                            "cannot open: " + errnoText(error), error);
+                            file, "cannot open: " + errnoText(error), error);
     }
     if (::fstat(descriptor.get(), &opened) != 0)
     {
         const int error = errno;
-        throw SlotReadError(SlotReadError::Kind::CannotOpen, "cannot open: " + errnoText(error),
-                            error);
+        throw SlotReadError(SlotReadError::Kind::CannotOpen, file,
+                            "cannot open: " + errnoText(error), error);
     }
     if (!S_ISREG(opened.st_mode))
     {
-        refuseType(opened.st_mode);
+        refuseType(file, opened.st_mode);
     }
     // A regular file's reads never wait: the non-blocking flag changes nothing
     // for the reads to come.
@@ -79,15 +79,10 @@ SlotFile readSlotFile(const std::filesystem::path& file)
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(
         std::min<off_t>(opened.st_size, off_t{slotFormat::MaxSlotBytes} + 1)));
-    const int failure = readToEnd(descriptor.get(),
-                                  [&](const char* data, std::size_t size)
-                                  {
-                                      bytes.append(data, size);
-                                      return bytes.size() <= slotFormat::MaxSlotBytes;
-                                  });
+    const int failure = readBounded(descriptor.get(), slotFormat::MaxSlotBytes, bytes);
     if (failure != 0)
     {
-        throw SlotReadError(SlotReadError::Kind::CannotRead,
+        throw SlotReadError(SlotReadError::Kind::CannotRead, file,
                             gameLoading::readFailureText(bytes.size(), errnoText(failure)),
                             failure);
     }
@@ -99,7 +94,7 @@ SlotFile readSlotFile(const std::filesystem::path& file)
     }
     catch (const std::runtime_error& error)
     {
-        SlotReadError refusal(SlotReadError::Kind::NotASlot, error.what());
+        SlotReadError refusal(SlotReadError::Kind::NotASlot, file, error.what());
         refusal.setRefused(identityOf(opened, bytes));
         throw refusal;
     }

@@ -3,6 +3,7 @@
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/fileIdentity.h"
 #include "support/fileDescriptor.h"
+#include "support/fileError.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -19,31 +20,22 @@ struct SlotFile
 };
 
 // Why a slot file could not be read. what() gives the reason without the
-// path, which each caller puts in its own words.
-class SlotReadError : public std::runtime_error
+// path, which each caller puts in its own words; path() is the file.
+class SlotReadError : public FileError
 {
 public:
-    enum class Kind
-    {
-        // Nothing by that name (or a file where a folder should be).
-        Missing,
-        // A folder, FIFO, socket or device: refused without reading it.
-        NotRegularFile,
-        // The open failed for another reason (access, too many files).
-        CannotOpen,
-        // The system failed a read.
-        CannotRead,
-        // The bytes are not a valid slot; what() is the format reader's reason.
-        NotASlot,
-    };
+    // Missing, NotRegularFile, CannotOpen (the open failed for another
+    // reason: access, too many files), CannotRead, NotASlot (what() is the
+    // format reader's reason).
+    using Kind = FileError::Kind;
 
-    SlotReadError(Kind kind, const std::string& reason, int error = 0, mode_t fileType = 0)
-        : std::runtime_error(reason), failure(kind), errorNumber(error), type(fileType)
+    SlotReadError(Kind kind, const std::filesystem::path& file, const std::string& reason,
+                  int error = 0, mode_t fileType = 0)
+        : FileError(kind, file, error, reason), type(fileType)
     {
     }
-    Kind kind() const { return failure; }
-    // The errno behind Missing, CannotOpen and CannotRead; EISDIR for a folder.
-    int error() const { return errorNumber; }
+    // error(): the errno behind Missing, CannotOpen and CannotRead; EISDIR
+    // for a folder.
     // The file type (S_IFDIR, S_IFIFO...) of a file that is not a regular file.
     mode_t fileType() const { return type; }
     // For NotASlot, the identity of the bytes that were read and refused, so
@@ -53,8 +45,6 @@ public:
 
 private:
     FileIdentity refusedBytes;
-    Kind failure;
-    int errorNumber;
     mode_t type;
 };
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <sys/types.h>
 #include <unistd.h>
 #include <utility>
 
@@ -54,7 +56,22 @@ private:
     int descriptor = -1;
 };
 
-// Reads `descriptor` from where it stands to its end, handing each chunk read
-// to `take`, and retries reads a signal interrupted; `take` returns false to
-// stop early. Returns 0, or the errno of the read that failed.
-int readToEnd(int descriptor, const std::function<bool(const char* data, std::size_t size)>& take);
+// Reads into `data` until `size` bytes are in or the file ends: from where
+// the descriptor stands, or from `offset` when it is not negative (then the
+// descriptor's own offset stays where it is). Retries reads that a signal
+// interrupted or that returned only part. `count` tells how many bytes came.
+// Returns 0, or the errno of the read that failed. This is the programs' one
+// read loop: every other read of a file goes through it.
+int readUpTo(int descriptor, char* data, std::size_t size, std::size_t& count, off_t offset = -1);
+
+// Reads `descriptor` to its end (from `offset` when it is not negative, as
+// readUpTo), handing each chunk read to `take`; `take` returns false to stop
+// early. Returns 0, or the errno of the read that failed.
+int readToEnd(int descriptor, const std::function<bool(const char* data, std::size_t size)>& take,
+              off_t offset = -1);
+
+// Reads `descriptor` to its end into `bytes`, but never more than one byte
+// past `maxBytes`: a larger file shows as `bytes` longer than `maxBytes`
+// without being read whole. Returns 0, or the errno of the read that failed
+// (`bytes` then holds what came before it).
+int readBounded(int descriptor, std::size_t maxBytes, std::string& bytes);

@@ -53,20 +53,8 @@ bool readWholeFile(const std::filesystem::path& file, std::string& content, std:
         reason = notRegular;
         return false;
     }
-    content.clear();
-    bool tooLarge = false;
-    const int error = readToEnd(input.get(),
-                                [&](const char* data, std::size_t size)
-                                {
-                                    if (content.size() + size > MaxTextsFileSize)
-                                    {
-                                        tooLarge = true;
-                                        return false;
-                                    }
-                                    content.append(data, size);
-                                    return true;
-                                });
-    if (tooLarge)
+    const int error = readBounded(input.get(), MaxTextsFileSize, content);
+    if (content.size() > MaxTextsFileSize)
     {
         reason = "texts file " + quoted + " is larger than " + std::to_string(MaxTextsFileSize) +
                  " bytes";
