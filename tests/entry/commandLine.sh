@@ -29,16 +29,16 @@ grep -qx "velmorra-saves-editor: '--no-such-option' is not an option; see --help
 export XDG_DATA_HOME="$work/xdg"
 slot="$work/slot from the command line.save"
 cp "$source_dir/data/samples/gameInProgress.save" "$slot"
-(cd "$source_dir" && exec "$editor" "$slot") >"$work/out" 2>"$work/err" &
-pid=$!
-wait_for_window ' - Saves editor$' "$pid" 200 0.05
-window="$(printf '%s\n' "$windows" | head -n1)"
+start_editor "$editor" "$source_dir" ' - Saves editor$' "$slot"
 if [ -z "$window" ]; then
     fail "no window with a slot argument: $(cat "$work/out" "$work/err")"
 else
-    sleep 0.5
-    log="$(read_log_window "$window")"
-    grep -qxF "Save file: '$slot' loaded with success !" <<<"$log" ||
+    # The title comes with the load; the log's line may be drawn a moment later.
+    log_reports_load() {
+        log="$(read_log_window "$window")"
+        grep -qxF "Save file: '$slot' loaded with success !" <<<"$log"
+    }
+    wait_until 20 0.1 log_reports_load ||
         fail "the log window does not report the slot as loaded: $log"
     xprop -id "$window" WM_CLASS | grep -q '"velmorra-saves-editor"$' ||
         fail "unexpected window class: $(xprop -id "$window" WM_CLASS)"

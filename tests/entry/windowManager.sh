@@ -23,28 +23,26 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null; rm -rf "$work"' EXIT
 # The manager is up once it has named itself on the root window.
-for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.05
-done
+# Up, or gone (then the check below says so).
+manager_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+        ! kill -0 "$wm" 2>/dev/null
+}
+wait_until 200 0.05 manager_up
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
     { echo "FAILED: openbox did not start: $(cat "$work/openbox.log")"; exit 1; }
 
-(cd "$source_dir" && exec "$editor") >"$work/out" 2>"$work/err" &
-pid=$!
-wait_for_window '^Saves editor$' "$pid" 200 0.05
-window="$(printf '%s\n' "$windows" | head -n1)"
+start_editor "$editor" "$source_dir" '^Saves editor$'
 if [ -z "$window" ]; then
     fail "no window under the window manager: $(cat "$work/out" "$work/err")"
 else
     # Managed: the manager has framed the window and said how thick the
     # frame is.
-    for _ in $(seq 1 200); do
+    framed() {
         extents="$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')"
-        [ -n "$extents" ] && break
-        sleep 0.05
-    done
+        [ -n "$extents" ]
+    }
+    wait_until 200 0.05 framed
     # Reading the log pane takes the editor through its event loop, past
     # the first showing of its window, where the criticals came from.
     grep -qx "Log window" <<<"$(read_log_window "$window")" || fail "the log pane cannot be read"

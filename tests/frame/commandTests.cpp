@@ -1,6 +1,8 @@
 #include "frameFixture.h"
 
 #include <ctime>
+#include <initializer_list>
+#include <utility>
 
 namespace
 {
@@ -17,6 +19,14 @@ protected:
     wxTextCtrl* object(std::size_t row) const { return frame->gameObjectsPage.textCtrls.at(row); }
     wxTextCtrl* bonus(std::size_t row) const { return frame->bagBonusesPage.textCtrls.at(row); }
     GameSlotData& slot() const { return frame->slotData.slot; }
+    // Types each text into its field, in order.
+    static void typeAll(std::initializer_list<std::pair<wxTextCtrl*, const char*>> entries)
+    {
+        for (const auto& [field, entered] : entries)
+        {
+            type(field, entered);
+        }
+    }
 };
 
 TEST_F(CommandTest, CheckingValidFieldsReportsSuccessAndChangesNothing)
@@ -34,13 +44,13 @@ TEST_F(CommandTest, CheckingValidFieldsReportsSuccessAndChangesNothing)
 
 TEST_F(CommandTest, ApplyingValidFieldsStoresEveryField)
 {
-    type(header(0), "My campaign");
-    type(header(1), "Score: 9");
-    type(object(0), "1");
-    type(object(1), "4294967296");
-    type(object(4), "2.5");
-    type(object(8), "-1");
-    type(bonus(3), "-1");
+    typeAll({{header(0), "My campaign"},
+             {header(1), "Score: 9"},
+             {object(0), "1"},
+             {object(1), "4294967296"},
+             {object(4), "2.5"},
+             {object(8), "-1"},
+             {bonus(3), "-1"}});
     const std::int32_t leading = slot().leadingValue;
     const std::size_t mark = logMark();
     choose(SetSlotInfosId);
@@ -72,12 +82,12 @@ TEST_F(CommandTest, EmptyCampaignHeaderIsReportedByBothCommands)
 
 TEST_F(CommandTest, ApplyStopsAtTheFirstBadFieldKeepingWhatCameBefore)
 {
-    type(header(0), "new campaign");
-    type(header(1), "new score");
-    type(object(0), "1");
-    type(object(1), "77");
-    type(object(2), "seven");
-    type(object(3), "55");
+    typeAll({{header(0), "new campaign"},
+             {header(1), "new score"},
+             {object(0), "1"},
+             {object(1), "77"},
+             {object(2), "seven"},
+             {object(3), "55"}});
     const std::uint32_t skillBefore = slot().skillLevel;
     const std::uint32_t coinsBefore = slot().objectValue3;
 

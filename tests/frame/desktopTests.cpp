@@ -1,12 +1,14 @@
 #include "frameFixture.h"
 
 #include "dialogAnswers.h"
+#include "eventLoopWait.h"
 #include "frame/windowIcon.h"
 #include "gameSave/gameLoading.h"
 #include "slotComparison.h"
 #include "support/wideNarrow.h"
 
 #include <wx/dnd.h>
+#include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
@@ -71,19 +73,10 @@ protected:
         wxUIActionSimulator keyboard;
         const wxRect area = target->GetScreenRect();
         keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
-        settle([] { return false; }, std::chrono::milliseconds(200));
+        // The display moves the pointer when it gets to it.
+        runEventLoopUntil([&] { return area.Contains(wxGetMousePosition()); });
         keyboard.Char(key, wxMOD_CONTROL | modifiers);
-        settle(done, std::chrono::seconds(5));
-    }
-
-    static void settle(const std::function<bool()>& done, std::chrono::milliseconds longest)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + longest;
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-        {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        runEventLoopUntil(done);
     }
 };
 
@@ -341,7 +334,7 @@ TEST_F(DesktopTest, KeyboardChoosesInTheRestoreList)
                 const wxRect area = dialog.list->GetScreenRect();
                 keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
                 // The keys go where the focus is: in the list, once the dialog has it.
-                settle(
+                runEventLoopUntil(
                     [&]
                     {
                         const wxWindow* focus = wxWindow::FindFocus();
@@ -353,7 +346,7 @@ TEST_F(DesktopTest, KeyboardChoosesInTheRestoreList)
                 {
                     keyboard.Char(key);
                 }
-                settle([&] { return !dialog.IsModal(); }, std::chrono::seconds(5));
+                runEventLoopUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(5));
                 ended = !dialog.IsModal();
                 if (!ended)
                 {
@@ -378,7 +371,8 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
         wxWindow* const from = wxWindow::FindFocus();
         wxUIActionSimulator keyboard;
         keyboard.Char(WXK_TAB, modifiers);
-        settle([from] { return wxWindow::FindFocus() != from; }, std::chrono::seconds(5));
+        runEventLoopUntil([from] { return wxWindow::FindFocus() != from; },
+                          std::chrono::seconds(5));
         return wxWindow::FindFocus();
     };
     frame->Raise();
@@ -392,7 +386,8 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
         wxUIActionSimulator pointer;
         const wxRect area = fields.front()->GetScreenRect();
         pointer.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
-        settle([&] { return wxWindow::FindFocus() == fields.front(); }, std::chrono::seconds(5));
+        runEventLoopUntil([&] { return wxWindow::FindFocus() == fields.front(); },
+                          std::chrono::seconds(5));
         ASSERT_EQ(wxWindow::FindFocus(), fields.front());
         for (std::size_t row = 1; row < fields.size(); ++row)
         {
@@ -407,8 +402,8 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
     {
         wxUIActionSimulator keyboard;
         keyboard.Char(key, wxMOD_CONTROL);
-        settle([&] { return frame->notebook->GetSelection() == expectedPage; },
-               std::chrono::seconds(5));
+        runEventLoopUntil([&] { return frame->notebook->GetSelection() == expectedPage; },
+                          std::chrono::seconds(5));
         return frame->notebook->GetSelection();
     };
     EXPECT_EQ(pressPageKey(WXK_PAGEUP, 1), 1);
@@ -418,7 +413,7 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
 TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
 {
     // Drawn once the event loop runs.
-    settle([this] { return !frame->GetIcons().IsEmpty(); }, std::chrono::seconds(5));
+    runEventLoopUntil([this] { return !frame->GetIcons().IsEmpty(); }, std::chrono::seconds(5));
     const wxIconBundle& icons = frame->GetIcons();
     ASSERT_EQ(icons.GetIconCount(), WindowIconSizes.size());
     for (const int side : WindowIconSizes)

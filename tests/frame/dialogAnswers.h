@@ -2,6 +2,8 @@
 
 #include "frame/restoreBackupDialog.h"
 
+#include "eventLoopWait.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -51,12 +53,9 @@ protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
         dialog->SetPath(path);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (id == wxID_OK && dialog->GetPath() != path &&
-               std::chrono::steady_clock::now() < deadline)
+        if (id == wxID_OK)
         {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            runEventLoopUntil([&] { return dialog->GetPath() == path; });
         }
         if (afterChoice)
         {

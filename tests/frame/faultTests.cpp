@@ -2,10 +2,13 @@
 // gives one error line in the log window within a second, and neither the
 // record nor the pages lose the slot that was there before.
 #include "frameFixture.h"
-#include "slotComparison.h"
 
+#include "dialogAnswers.h"
+#include "slotComparison.h"
+#include "support/wideNarrow.h"
+
+#include "frame/menuBar.h"
 #include "gameSave/slotFormat.h"
-#include "saves/fileLoading.h"
 
 #include <chrono>
 #include <cstdint>
@@ -55,7 +58,7 @@ protected:
         }
         sample = copySample("gameInProgress.save");
         sampleBytes = bytesOf(sample);
-        loadAsTheCommandDoes(sample.string());
+        loadThroughTheCommand(sample.string());
         ASSERT_EQ(logSince(0), "Save file: '" + sample.string() + "' loaded with success !\n");
         loadedRecord = frame->slotData.slot;
         loadedPages = pageTexts();
@@ -75,11 +78,21 @@ protected:
         return texts;
     }
 
-    void loadAsTheCommandDoes(const std::string& path)
+    // Loads `path` through the load command, the file dialog answered with
+    // it; `unsaved` tells that the question about unsaved work comes first,
+    // answered by dropping the work.
+    void loadThroughTheCommand(const std::string& path, bool unsaved = false)
     {
         frame->logWindow->Clear();
-        loadGameSlot(*frame->logWindow, frame->slotData.slot, path);
-        frame->setWidgetsWithLoadedSlot();
+        if (unsaved)
+        {
+            wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(path)),
+                          wxExpectModal<wxMessageDialog>(wxID_NO));
+        }
+        else
+        {
+            wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(path)));
+        }
     }
 
     // Loads `path` over an unapplied edit and checks the outcome of a refused file.
@@ -87,7 +100,7 @@ protected:
     {
         type(frame->gameObjectsPage.textCtrls.at(3), "unapplied edit");
         const auto start = std::chrono::steady_clock::now();
-        loadAsTheCommandDoes(path);
+        loadThroughTheCommand(path, true);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
         const std::string line = logSince(0);
@@ -107,31 +120,41 @@ protected:
     std::vector<std::string> loadedPages;
 };
 
-TEST_F(FaultTest, EveryTruncationAndEveryFlippedBitIsRefused)
+// The format library's tests refuse every truncation and every flipped bit
+// of the samples; the window is shown a few of each kind, through the load
+// command, and keeps the slot it had.
+TEST_F(FaultTest, TruncatedAndFlippedSlotsAreRefused)
 {
     const fs::path damaged = savesFolder() / "damaged.save";
-    // Length 0 is the empty file.
-    for (std::size_t length = 0; length < sampleBytes.size(); ++length)
+    const auto flipped = [this](std::size_t byte, int bit)
     {
-        SCOPED_TRACE("truncated to " + std::to_string(length) + " bytes");
-        writeFile(damaged, sampleBytes.substr(0, length));
-        expectRefusedLoad(damaged.string());
-        if (HasFailure())
-        {
-            return;
-        }
-    }
-    for (std::size_t bit = 0; bit < 8 * sampleBytes.size(); ++bit)
-    {
-        SCOPED_TRACE("bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8));
         std::string bytes = sampleBytes;
-        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
-        writeFile(damaged, bytes);
+        bytes.at(byte) = static_cast<char>(bytes.at(byte) ^ (1 << bit));
+        return bytes;
+    };
+    // Offsets in gameInProgress.save (see FORMAT.md).
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut inside the magic tag", sampleBytes.substr(0, 2)},
+        {"cut inside a value", sampleBytes.substr(0, 18)},
+        {"cut inside a text", sampleBytes.substr(0, 90)},
+        {"cut before the last byte", sampleBytes.substr(0, sampleBytes.size() - 1)},
+        {"a bit of the magic tag", flipped(0, 0)},
+        {"a bit of the format version", flipped(4, 7)},
+        {"a bit of a value", flipped(16, 3)},
+        {"a bit of the counters' count", flipped(56, 5)},
+        {"a bit of a text", flipped(90, 1)},
+        {"a bit of the checksum", flipped(sampleBytes.size() - 1, 6)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeFile(damaged, c.bytes);
         expectRefusedLoad(damaged.string());
-        if (HasFailure())
-        {
-            return;
-        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "frameFixture.h"
 
+#include "eventLoopWait.h"
 #include "support/wideNarrow.h"
 
 #include <algorithm>
@@ -79,17 +80,7 @@ bool FrameTest::waitFor(const std::function<bool()>& done)
     // Only a bound on a condition that never comes: a loaded machine (a full
     // suite on two cores beside other builds) may take seconds to deliver a
     // folder's change events.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-        {
-            return false;
-        }
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return runEventLoopUntil(done, std::chrono::seconds(30));
 }
 
 std::string FrameTest::text(wxTextCtrl* field)

@@ -1,5 +1,6 @@
 #include "frameFixture.h"
 
+#include "eventLoopWait.h"
 #include "fileBytes.h"
 #include "frame/slotWatcher.h"
 #include "gameSave/gameSaving.h"
@@ -68,12 +69,7 @@ protected:
     // Runs the event loop for all of `span`, whatever happens meanwhile.
     static void runLoopFor(std::chrono::milliseconds span)
     {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        runEventLoopUntil([] { return false; }, span);
     }
 
     bool barSaysGone() const

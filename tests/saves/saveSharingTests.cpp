@@ -365,8 +365,17 @@ TEST_F(SaveTest, ASaveWaitsWhileAnotherSaveHoldsTheSlot)
         });
     ASSERT_TRUE(holder.locked);
 
+    // The writer tells through the lock's hook when it starts waiting; it
+    // holds the pipe's other end, so an early end shows as no byte.
+    int waiting[2];
+    ASSERT_EQ(::pipe(waiting), 0);
+    saveLockHooks().waiting = [&] { (void)!::write(waiting[1], "w", 1); };
     const Writer writer = startWriter(slot, file, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveLockHooks() = SaveLockHooks();
+    ::close(waiting[1]);
+    char told = 0;
+    EXPECT_EQ(::read(waiting[0], &told, 1), 1);
+    ::close(waiting[0]);
     EXPECT_EQ(readBytes(file), "former");
     EXPECT_FALSE(hasEnded(writer));
     holder.release();

@@ -6,10 +6,7 @@ program="$1"
 sample="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "homeless: skipped, only root can run a program as another user"
-    exit 0
-fi
+skip_unless_root homeless
 # The first user id above 60000 that the user database does not know.
 uid=60001
 while getent passwd "$uid" >/dev/null; do

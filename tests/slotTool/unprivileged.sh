@@ -5,10 +5,7 @@ program="$1"
 sample="$2"
 source "$(dirname "${BASH_SOURCE[0]}")/../common/shellTest.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "unprivileged: skipped, only root can run a program as another user"
-    exit 0
-fi
+skip_unless_root unprivileged
 as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
 chmod 755 "$work"
 mkdir "$work/backups" "$work/saves"

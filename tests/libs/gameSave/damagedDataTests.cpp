@@ -146,6 +146,39 @@ TEST_F(DamagedData, EveryFlippedByteIsRejected)
     }
 }
 
+// The exhaustive sweep over both samples: every truncation and every single
+// flipped bit is refused, from a file and from memory alike, with the record
+// untouched (failingLoad checks all three). The window's load tests rest on
+// this and keep a few representative cases.
+TEST_F(DamagedData, EveryTruncationAndEveryFlippedBitOfTheSamplesIsRefused)
+{
+    for (const char* name : {"newGame.save", "gameInProgress.save"})
+    {
+        const std::string bytes = sampleBytes(name);
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+        {
+            SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(length) + " bytes");
+            failingLoad(bytes.substr(0, length));
+            if (HasFailure())
+            {
+                return;
+            }
+        }
+        for (std::size_t bit = 0; bit < 8 * bytes.size(); ++bit)
+        {
+            SCOPED_TRACE(std::string(name) + " bit " + std::to_string(bit % 8) + " of byte " +
+                         std::to_string(bit / 8));
+            std::string damaged = bytes;
+            damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
+            failingLoad(damaged);
+            if (HasFailure())
+            {
+                return;
+            }
+        }
+    }
+}
+
 TEST_F(DamagedData, LengthsAndCountsOverTheLimitsAreRefused)
 {
     const std::string bytes = sampleBytes("newGame.save");

@@ -1,10 +1,12 @@
 #include "support/fileBlocks.h"
 #include "support/fileDescriptor.h"
+#include "support/temporaryFile.h"
 #include "tempFolder.h"
 #include "translatedSystemTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -123,6 +125,186 @@ TEST(FileBlocks, WriteAllAtWritesAtTheOffsetAndLeavesTheDescriptorsOffset)
     char back[10];
     ASSERT_EQ(::pread(out.get(), back, sizeof back, 0), 10);
     EXPECT_EQ(std::string(back, sizeof back), "012ab56789");
+}
+
+// The one read loop: a slow producer's pipe, read while signals without
+// SA_RESTART keep interrupting the reader, arrives whole and in order.
+TEST(FileBlocks, ReadToEndTakesEveryByteThroughInterruptedAndPartialReads)
+{
+    struct sigaction action
+    {
+    };
+    struct sigaction former
+    {
+    };
+    action.sa_handler = ignoreSignal;
+    sigemptyset(&action.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &former), 0);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor readEnd(ends[0]);
+    FileDescriptor writeEnd(ends[1]);
+    const std::string sent = patternedBytes(std::size_t{300} * 1000);
+    // Small pieces, so that most reads find part of a chunk or nothing yet.
+    std::thread writer(
+        [&]
+        {
+            for (std::size_t at = 0; at < sent.size(); at += 997)
+            {
+                writeAll(writeEnd.get(), sent.data() + at,
+                         std::min<std::size_t>(997, sent.size() - at));
+                std::this_thread::yield();
+            }
+            writeEnd.reset();
+        });
+    std::atomic<bool> reading{true};
+    const pthread_t reader = ::pthread_self();
+    std::thread interrupter(
+        [&]
+        {
+            while (reading)
+            {
+                ::pthread_kill(reader, SIGUSR1);
+                std::this_thread::yield();
+            }
+        });
+    std::string received;
+    const int error = readToEnd(readEnd.get(),
+                                [&](const char* data, std::size_t size)
+                                {
+                                    received.append(data, size);
+                                    return true;
+                                });
+    reading = false;
+    interrupter.join();
+    writer.join();
+    ::sigaction(SIGUSR1, &former, nullptr);
+
+    EXPECT_EQ(error, 0) << errnoText(error);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+}
+
+// A bounded read takes a file whole up to the bound and one byte past it at
+// most, whatever the file's size beyond; one from an offset starts there and
+// leaves the descriptor's own offset alone; a failed read returns its errno.
+TEST(FileBlocks, BoundedAndOffsetReadsTakeExactlyTheirPart)
+{
+    const TempFolder folder("fileBlocks");
+    constexpr std::size_t Bound = 70000; // more than one chunk of the loop
+    for (const std::size_t size : {std::size_t{0}, Bound - 1, Bound, Bound + 1, 3 * Bound})
+    {
+        SCOPED_TRACE(size);
+        const std::string content = patternedBytes(size);
+        std::ofstream(folder / "file", std::ios::binary | std::ios::trunc) << content;
+        const FileDescriptor in(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(in.valid());
+        std::string bytes = "stale";
+        ASSERT_EQ(readBounded(in.get(), Bound, bytes), 0);
+        EXPECT_TRUE(bytes == content.substr(0, Bound + 1));
+
+        ASSERT_EQ(::lseek(in.get(), 5, SEEK_SET), 5);
+        std::string tail;
+        const off_t from = static_cast<off_t>(size / 2);
+        ASSERT_EQ(readToEnd(
+                      in.get(),
+                      [&](const char* data, std::size_t count)
+                      {
+                          tail.append(data, count);
+                          return true;
+                      },
+                      from),
+                  0);
+        EXPECT_TRUE(tail == content.substr(size / 2));
+        EXPECT_EQ(::lseek(in.get(), 0, SEEK_CUR), 5);
+    }
+    const FileDescriptor aFolder(::open(folder.path().c_str(), O_RDONLY | O_CLOEXEC));
+    std::string bytes;
+    EXPECT_EQ(readBounded(aFolder.get(), Bound, bytes), EISDIR);
+    std::size_t count = 1;
+    char byte = 0;
+    EXPECT_EQ(readUpTo(-1, &byte, 1, count), EBADF);
+    EXPECT_EQ(count, 0u);
+}
+
+// A temporary file is its owner's alone and goes with its object unless
+// kept; the leftover sweep takes only old, plain, single-named files (and,
+// when asked, folders holding their record at most) of the given prefix.
+TEST(FileBlocks, TemporaryFilesGoUnlessKeptAndOnlyOldLeftoversAreSwept)
+{
+    const TempFolder folder("fileBlocks");
+    fs::path removed;
+    fs::path kept;
+    {
+        TemporaryFile gone;
+        ASSERT_EQ(gone.create(folder.path(), ".app-tmp."), 0);
+        removed = gone.path();
+        EXPECT_TRUE(isTemporaryName(removed.filename().string(), ".app-tmp."));
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::fstat(gone.descriptor(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, mode_t{0600});
+        TemporaryFile stays;
+        ASSERT_EQ(stays.create(folder.path(), ".app-tmp."), 0);
+        kept = stays.path();
+        stays.keep();
+    }
+    EXPECT_FALSE(fs::exists(removed));
+    EXPECT_TRUE(fs::exists(kept));
+    TemporaryFile nowhere;
+    EXPECT_EQ(nowhere.create(folder / "missing", ".app-tmp."), ENOENT);
+
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    std::ofstream(folder / "target") << "x";
+    struct Case
+    {
+        const char* name;
+        bool old;
+        const char* kind; // "file", "hard link", "folder", "folder with more"
+        bool swept;
+    };
+    const Case cases[] = {
+        {".app-tmp.a1B2c3", true, "file", true},
+        {".app-tmp.a1B2c4", false, "file", false},
+        {".app-tmp.a1B2c", true, "file", false},
+        {".app-tmp.a1B2c-", true, "file", false},
+        {".other.a1B2c5", true, "file", false},
+        {".app-tmp.a1B2c6", true, "hard link", false},
+        {".app-tmp.a1B2c7", true, "folder", true},
+        {".app-tmp.a1B2c8", true, "folder with more", false},
+    };
+    for (const Case& c : cases)
+    {
+        const fs::path at = folder / c.name;
+        if (std::string(c.kind) == "hard link")
+        {
+            fs::create_hard_link(folder / "target", at);
+        }
+        else if (std::string(c.kind) == "file")
+        {
+            std::ofstream(at) << "x";
+        }
+        else
+        {
+            fs::create_directory(at);
+            std::ofstream(at / "record") << "x";
+            if (std::string(c.kind) == "folder with more")
+            {
+                std::ofstream(at / "other") << "x";
+            }
+        }
+        if (c.old)
+        {
+            fs::last_write_time(at, old);
+        }
+    }
+    removeLeftovers(folder.path(), ".app-tmp.", std::chrono::hours(1), "record");
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(fs::exists(folder / c.name), !c.swept) << c.name;
+    }
 }
 
 TEST(FileBlocks, FolderOfABareNameIsTheWorkingFolder)

@@ -1,6 +1,6 @@
+#include "fileTestSupport.h"
 #include "gameSave/slotFormat.h"
 #include "slotFiles/fileIdentity.h"
-#include "testSupport.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -13,6 +13,14 @@ namespace
 {
 namespace fs = std::filesystem;
 
+// "slot.save" in `folder`, holding `bytes`.
+fs::path slotFileIn(const TempFolder& folder, const std::string& bytes)
+{
+    const fs::path file = folder / "slot.save";
+    writeBytes(file, bytes);
+    return file;
+}
+
 // Moves the file's modification time, as a rewrite a moment later would.
 void touchLater(const fs::path& file)
 {
@@ -22,8 +30,7 @@ void touchLater(const fs::path& file)
 TEST(FileIdentity, TellsContentFromMetadata)
 {
     TempFolder folder;
-    const fs::path file = folder / "slot.save";
-    writeBytes(file, "the slot");
+    const fs::path file = slotFileIn(folder, "the slot");
     const FileIdentity first = identifyFile(file);
     EXPECT_TRUE(first.exists);
     EXPECT_EQ(first.size, 8u);
@@ -119,8 +126,7 @@ TEST(KnownSlotFile, OneLookTellsTheStateWithWhatItRead)
 TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)
 {
     TempFolder folder;
-    const fs::path file = folder / "slot.save";
-    writeBytes(file, "loaded");
+    const fs::path file = slotFileIn(folder, "loaded");
     KnownSlotFile known;
     EXPECT_FALSE(known.changedOnDisk());
     known.remember(file, "slot bytes");
@@ -157,8 +163,7 @@ TEST(KnownSlotFile, ChangedOnlyWhenTheBytesChanged)
 TEST(KnownSlotFile, OtherBytesBehindUnchangedMetadataAreAChange)
 {
     TempFolder folder;
-    const fs::path file = folder / "slot.save";
-    writeBytes(file, "loaded");
+    const fs::path file = slotFileIn(folder, "loaded");
     KnownSlotFile known;
     known.remember(file, "slot bytes");
     struct stat before
@@ -181,8 +186,7 @@ TEST(KnownSlotFile, OtherBytesBehindUnchangedMetadataAreAChange)
 TEST(FileIdentity, AHugeFileIsReadOnlyOneBytePastTheLargestSlot)
 {
     TempFolder folder;
-    const fs::path file = folder / "slot.save";
-    writeBytes(file, "slot");
+    const fs::path file = slotFileIn(folder, "slot");
     ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
     const std::uint64_t before = bytesReadByThisProcess();
     const FileIdentity huge = identifyFile(file);
@@ -197,8 +201,7 @@ TEST(FileIdentity, AHugeFileIsReadOnlyOneBytePastTheLargestSlot)
 TEST(KnownSlotFile, UnreadableFileIsReported)
 {
     TempFolder folder;
-    const fs::path file = folder / "slot.save";
-    writeBytes(file, "loaded");
+    const fs::path file = slotFileIn(folder, "loaded");
     KnownSlotFile known;
     known.remember(file, "");
     writeBytes(file, "changed");
