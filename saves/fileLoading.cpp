@@ -56,6 +56,9 @@ void reportReadFailure(const CommandLog& log, const std::string& path, const Slo
         return;
     case SlotReadError::Kind::CannotRead:
     case SlotReadError::Kind::NotASlot:
+    // Kinds of other file errors, which the reader never gives.
+    case SlotReadError::Kind::CannotWrite:
+    case SlotReadError::Kind::CannotBackUp:
         reportUnread(log, path, error);
         return;
     }

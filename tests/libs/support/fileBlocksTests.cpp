@@ -38,6 +38,54 @@ std::string patternedBytes(std::size_t size)
     }
     return bytes;
 }
+// While it lives, another thread keeps sending SIGUSR1, handled without
+// SA_RESTART, to the thread that made it: its blocking system calls return
+// early, with EINTR or with part of their work done.
+class Interruptions
+{
+public:
+    Interruptions() : target(::pthread_self())
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = ignoreSignal;
+        sigemptyset(&action.sa_mask);
+        installed = ::sigaction(SIGUSR1, &action, &former) == 0;
+        sender = std::thread(
+            [this]
+            {
+                while (going)
+                {
+                    ::pthread_kill(target, SIGUSR1);
+                    std::this_thread::yield();
+                }
+            });
+    }
+    ~Interruptions() { stop(); }
+    Interruptions(const Interruptions&) = delete;
+    Interruptions& operator=(const Interruptions&) = delete;
+
+    bool installed = false;
+
+    void stop()
+    {
+        if (sender.joinable())
+        {
+            going = false;
+            sender.join();
+            ::sigaction(SIGUSR1, &former, nullptr);
+        }
+    }
+
+private:
+    pthread_t target;
+    struct sigaction former
+    {
+    };
+    std::atomic<bool> going{true};
+    std::thread sender;
+};
 } // namespace
 
 // Signals without SA_RESTART make a blocked write return early, either with
@@ -45,16 +93,6 @@ std::string patternedBytes(std::size_t size)
 // in order.
 TEST(FileBlocks, WriteAllDeliversEveryByteThroughInterruptedAndPartialWrites)
 {
-    struct sigaction action
-    {
-    };
-    struct sigaction former
-    {
-    };
-    action.sa_handler = ignoreSignal; // no SA_RESTART: the write is interrupted
-    sigemptyset(&action.sa_mask);
-    ASSERT_EQ(::sigaction(SIGUSR1, &action, &former), 0);
-
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     FileDescriptor readEnd(ends[0]);
@@ -78,24 +116,12 @@ TEST(FileBlocks, WriteAllDeliversEveryByteThroughInterruptedAndPartialWrites)
                 }
             }
         });
-    std::atomic<bool> writing{true};
-    const pthread_t writer = ::pthread_self();
-    std::thread interrupter(
-        [&]
-        {
-            while (writing)
-            {
-                ::pthread_kill(writer, SIGUSR1);
-                std::this_thread::yield();
-            }
-        });
-
+    Interruptions interruptions;
+    ASSERT_TRUE(interruptions.installed);
     const int error = writeAll(writeEnd.get(), sent);
-    writing = false;
-    interrupter.join();
+    interruptions.stop();
     writeEnd.reset();
     reader.join();
-    ::sigaction(SIGUSR1, &former, nullptr);
 
     EXPECT_EQ(error, 0) << errnoText(error);
     EXPECT_EQ(received.size(), sent.size());
@@ -131,16 +157,6 @@ TEST(FileBlocks, WriteAllAtWritesAtTheOffsetAndLeavesTheDescriptorsOffset)
 // SA_RESTART keep interrupting the reader, arrives whole and in order.
 TEST(FileBlocks, ReadToEndTakesEveryByteThroughInterruptedAndPartialReads)
 {
-    struct sigaction action
-    {
-    };
-    struct sigaction former
-    {
-    };
-    action.sa_handler = ignoreSignal;
-    sigemptyset(&action.sa_mask);
-    ASSERT_EQ(::sigaction(SIGUSR1, &action, &former), 0);
-
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     FileDescriptor readEnd(ends[0]);
@@ -158,17 +174,7 @@ TEST(FileBlocks, ReadToEndTakesEveryByteThroughInterruptedAndPartialReads)
             }
             writeEnd.reset();
         });
-    std::atomic<bool> reading{true};
-    const pthread_t reader = ::pthread_self();
-    std::thread interrupter(
-        [&]
-        {
-            while (reading)
-            {
-                ::pthread_kill(reader, SIGUSR1);
-                std::this_thread::yield();
-            }
-        });
+    Interruptions interruptions;
     std::string received;
     const int error = readToEnd(readEnd.get(),
                                 [&](const char* data, std::size_t size)
@@ -176,10 +182,9 @@ TEST(FileBlocks, ReadToEndTakesEveryByteThroughInterruptedAndPartialReads)
                                     received.append(data, size);
                                     return true;
                                 });
-    reading = false;
-    interrupter.join();
+    interruptions.stop();
     writer.join();
-    ::sigaction(SIGUSR1, &former, nullptr);
+    ASSERT_TRUE(interruptions.installed);
 
     EXPECT_EQ(error, 0) << errnoText(error);
     EXPECT_EQ(received.size(), sent.size());
