@@ -53,3 +53,14 @@ std::string writtenBytes(const MemoryFile& file, const GameSlotData& slot)
     }
     return file.content();
 }
+
+int checkRoundTrip(const std::uint8_t* data, std::size_t size, const RoundTripCheck& check)
+{
+    static MemoryFile input("roundTripInput");
+    static MemoryFile output("roundTripOutput");
+    if (const std::optional<FuzzedSlot> read = readFuzzedSlot(input, data, size))
+    {
+        check(*read, output);
+    }
+    return 0;
+}

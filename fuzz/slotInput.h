@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,3 +32,13 @@ std::optional<FuzzedSlot> readFuzzedSlot(MemoryFile& file, const std::uint8_t* d
 // Writes `slot` into `file` with the format library and returns the bytes the
 // file then holds; a failed write is a fuzz failure.
 std::string writtenBytes(const MemoryFile& file, const GameSlotData& slot);
+
+// What a round-trip target requires of a slot the reader accepted: `read`
+// holds its bytes and record, `output` is a file to write it to. It calls
+// fuzzFailure when the slot does not come back.
+using RoundTripCheck = std::function<void(const FuzzedSlot& read, const MemoryFile& output)>;
+
+// The round trip of the fuzzer's bytes: read as a slot (readFuzzedSlot); one
+// the reader refuses is the reader target's business and is passed over,
+// one it accepts goes to `check`. Returns what libFuzzer expects of a target.
+int checkRoundTrip(const std::uint8_t* data, std::size_t size, const RoundTripCheck& check);

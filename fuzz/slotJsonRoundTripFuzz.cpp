@@ -9,39 +9,33 @@
 #include "slotRecords.h"
 
 #include <exception>
-#include <optional>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MemoryFile input("jsonRoundTripInput");
-    static MemoryFile output("jsonRoundTripOutput");
-
-    const std::optional<FuzzedSlot> read = readFuzzedSlot(input, data, size);
-    if (!read)
-    {
-        return 0;
-    }
-    const GameSlotData& slot = read->record;
-
-    GameSlotData imported;
-    try
-    {
-        const std::string text = slotJson::toJson(slot).dump(2);
-        slotJson::fromJson(slotJson::parse(text), imported);
-    }
-    catch (const std::exception& error)
-    {
-        fuzzFailure(std::string("the JSON export of a valid slot was refused: ") + error.what());
-    }
-    if (const std::string differences = slotDifferences(slot, imported); !differences.empty())
-    {
-        fuzzFailure("export then import gave another record:" + differences);
-    }
-
-    if (writtenBytes(output, imported) != read->bytes)
-    {
-        fuzzFailure("export then import then write gave other bytes");
-    }
-    return 0;
+    return checkRoundTrip(
+        data, size,
+        [](const FuzzedSlot& read, const MemoryFile& output)
+        {
+            GameSlotData imported;
+            try
+            {
+                const std::string text = slotJson::toJson(read.record).dump(2);
+                slotJson::fromJson(slotJson::parse(text), imported);
+            }
+            catch (const std::exception& error)
+            {
+                fuzzFailure(std::string("the JSON export of a valid slot was refused: ") +
+                            error.what());
+            }
+            if (const std::string differences = slotDifferences(read.record, imported);
+                !differences.empty())
+            {
+                fuzzFailure("export then import gave another record:" + differences);
+            }
+            if (writtenBytes(output, imported) != read.bytes)
+            {
+                fuzzFailure("export then import then write gave other bytes");
+            }
+        });
 }

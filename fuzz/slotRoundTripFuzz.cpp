@@ -8,31 +8,24 @@
 #include "slotInput.h"
 #include "slotRecords.h"
 
-#include <optional>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static MemoryFile input("roundTripInput");
-    static MemoryFile output("roundTripOutput");
-
-    const std::optional<FuzzedSlot> read = readFuzzedSlot(input, data, size);
-    if (!read)
-    {
-        return 0;
-    }
-    const GameSlotData& slot = read->record;
-    const std::string written = writtenBytes(output, slot);
-    if (written != read->bytes)
-    {
-        fuzzFailure("writing the slot back gave other bytes (" + std::to_string(written.size()) +
-                    " written, " + std::to_string(read->bytes.size()) + " read)");
-    }
-
-    const GameSlotData again = readSlotFile(output.path()).record;
-    if (!slotDifferences(slot, again).empty())
-    {
-        fuzzFailure("reading the written slot gave another record");
-    }
-    return 0;
+    return checkRoundTrip(data, size,
+                          [](const FuzzedSlot& read, const MemoryFile& output)
+                          {
+                              const std::string written = writtenBytes(output, read.record);
+                              if (written != read.bytes)
+                              {
+                                  fuzzFailure("writing the slot back gave other bytes (" +
+                                              std::to_string(written.size()) + " written, " +
+                                              std::to_string(read.bytes.size()) + " read)");
+                              }
+                              const GameSlotData again = readSlotFile(output.path()).record;
+                              if (!slotDifferences(read.record, again).empty())
+                              {
+                                  fuzzFailure("reading the written slot gave another record");
+                              }
+                          });
 }

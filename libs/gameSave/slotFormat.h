@@ -1,9 +1,12 @@
 #pragma once
 
+#include "gameSave/gameSlotData.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Byte layout of a save slot, shared by the reader and the writer. FORMAT.md
@@ -57,22 +60,43 @@ double doubleFromBits(std::uint64_t bits);
 std::uint32_t loadU32(const unsigned char* bytes);
 std::uint64_t loadU64(const unsigned char* bytes);
 
+// A fixed-width member of the slot: its name in messages and JSON, and where
+// the record holds it.
+template <class Value> struct NumberMember
+{
+    const char* name;
+    Value GameSlotData::*member;
+};
+template <class Value>
+constexpr NumberMember<Value> numberMember(const char* name, Value GameSlotData::*member)
+{
+    return {name, member};
+}
+
+// The fixed-width members in file order; each keeps its own type, which
+// decides how many bytes it takes and how they are read.
+inline constexpr auto NumberMembers =
+    std::make_tuple(numberMember("leadingValue", &GameSlotData::leadingValue),
+                    numberMember("campaignType", &GameSlotData::campaignType),
+                    numberMember("skillLevel", &GameSlotData::skillLevel),
+                    numberMember("objectValue3", &GameSlotData::objectValue3),
+                    numberMember("objectValue4", &GameSlotData::objectValue4),
+                    numberMember("racketSize", &GameSlotData::racketSize),
+                    numberMember("objectValue6", &GameSlotData::objectValue6),
+                    numberMember("objectValue7", &GameSlotData::objectValue7),
+                    numberMember("rimCount", &GameSlotData::rimCount),
+                    numberMember("objectValue1", &GameSlotData::objectValue1));
+
 // Calls the visitor once per member of the slot, in file order, with the
-// member's name: number() for the fixed-width values, counters() for the
-// counted vector, text() for the length-prefixed strings. Reader and writer
-// both walk the record through this one list, so they cannot disagree.
+// member's name: number() for the fixed-width values (NumberMembers),
+// counters() for the counted vector, text() for the length-prefixed strings.
+// Reader and writer both walk the record through this one list, so they
+// cannot disagree. `Slot` is GameSlotData, const or not.
 template <class Slot, class Visitor> void visitFields(Slot& slot, Visitor& visitor)
 {
-    visitor.number("leadingValue", slot.leadingValue);
-    visitor.number("campaignType", slot.campaignType);
-    visitor.number("skillLevel", slot.skillLevel);
-    visitor.number("objectValue3", slot.objectValue3);
-    visitor.number("objectValue4", slot.objectValue4);
-    visitor.number("racketSize", slot.racketSize);
-    visitor.number("objectValue6", slot.objectValue6);
-    visitor.number("objectValue7", slot.objectValue7);
-    visitor.number("rimCount", slot.rimCount);
-    visitor.number("objectValue1", slot.objectValue1);
+    std::apply([&slot, &visitor](const auto&... number)
+               { (visitor.number(number.name, slot.*number.member), ...); },
+               NumberMembers);
     visitor.counters("bagBonuses", slot.bagBonuses);
     visitor.text("campaignInfos", slot.campaignInfos);
     visitor.text("scoreAndCoinsInfos", slot.scoreAndCoinsInfos);

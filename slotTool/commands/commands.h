@@ -59,6 +59,28 @@ void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program)
 // so that they work and are described before and after any command.
 void addProgramOptions(CLI::App& command, ProgramOptions& program);
 
+// The options of a command over one slot file that answers in words or,
+// with --json, in JSON for scripts (show, backups).
+struct SlotFileOptions
+{
+    std::string file;
+    bool json = false;
+};
+
+// The help of such a command: its line in the list of commands, then its
+// FILE and its --json.
+struct SlotFileHelp
+{
+    std::string command;
+    std::string file;
+    std::string json;
+};
+
+// Adds the command `name` over one slot file to `app`; when the command line
+// chooses it, `action` over its options goes into `run`.
+void addSlotFileCommand(CLI::App& app, CommandRun& run, const char* name, const SlotFileHelp& help,
+                        std::function<int(const SlotFileOptions&)> action);
+
 // The slot file whose backups a command lists or restores; throws UsageError
 // for '-'.
 const std::string& slotFileNamed(const std::string& path);

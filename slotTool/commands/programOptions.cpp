@@ -12,7 +12,9 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace commands
 {
@@ -76,6 +78,17 @@ void addProgramOptions(CLI::App& command, ProgramOptions& program)
                     _("Folder of the page texts to take the member labels from (default: the "
                       "installed ones, or the folder VELMORRA_SLOT_TEXTS names)"))
         ->type_name("DIR");
+}
+
+void addSlotFileCommand(CLI::App& app, CommandRun& run, const char* name, const SlotFileHelp& help,
+                        std::function<int(const SlotFileOptions&)> action)
+{
+    auto options = std::make_shared<SlotFileOptions>();
+    CLI::App* command = app.add_subcommand(name, help.command);
+    command->add_option("FILE", options->file, help.file)->required();
+    command->add_flag("--json", options->json, help.json);
+    command->callback([options, &run, action = std::move(action)]
+                      { run = [options, action] { return action(*options); }; });
 }
 
 // Backups belong to a slot file by its path, which the standard streams lack;

@@ -48,6 +48,15 @@ protected:
 
     CompareWindow* window() const { return frame->openedCompareWindow(); }
 
+    // Keeps `backup` as a backup of the slot made by `source`, then puts the
+    // sample back into the file, which the frame has open.
+    void keepBackup(const GameSlotData& backup, BackupSource source = BackupSource::EditorSave)
+    {
+        writeSlot(slot, backup);
+        SlotBackups(frame->backupsFolder()).keep(slot, source);
+        writeSlot(slot, sample);
+    }
+
     std::string objectLabel(std::size_t row) const
     {
         return toNarrow(frame->gameObjectsPage.staticTexts.at(row)->GetLabel());
@@ -245,9 +254,7 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
     GameSlotData backup = sample;
     backup.leadingValue += 3;
     backup.skillLevel = sample.skillLevel == 2 ? 3 : 2;
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
-    writeSlot(slot, sample);
+    keepBackup(backup);
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     pick(window()->rightChoice, "Backup of");
@@ -312,9 +319,7 @@ TEST_F(CompareTest, AnExactBallSpeedSurvivesUseThisValueApplyAndSave)
 {
     GameSlotData backup = sample;
     backup.objectValue4 = 0.1234567;
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
-    writeSlot(slot, sample);
+    keepBackup(backup);
     frame->loadSlotFromPath(slot.string());
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
@@ -351,9 +356,7 @@ TEST_F(CompareTest, RestoreThisVersionIsOneStepAndWritesNothing)
     GameSlotData backup = sample;
     backup.rimCount = sample.rimCount == 3 ? 1 : 3;
     backup.campaignInfos = "Restored campaign";
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
-    writeSlot(slot, sample);
+    keepBackup(backup);
     const std::string onDisk = readBytes(slot);
     frame->gameObjectsPage.textCtrls.at(3)->SetValue("99");
     frame->openSlot.endTyping();
@@ -394,9 +397,7 @@ TEST_F(CompareTest, BackupsShowLocalTimeAndSourceAndRestoringOneSavesTheSlot)
     const LocalZone zone("<-0330>3:30");
     GameSlotData backup = sample;
     backup.campaignInfos = "Restored campaign";
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::GameWrite);
-    writeSlot(slot, sample);
+    keepBackup(backup, BackupSource::GameWrite);
     const std::string onDisk = readBytes(slot);
     const SlotBackup kept = backups().front();
 
@@ -471,9 +472,7 @@ TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
 {
     GameSlotData backup = sample;
     backup.rimCount = sample.rimCount == 3 ? 1 : 3;
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
-    writeSlot(slot, sample);
+    keepBackup(backup);
     // Written an hour ago: a file written within the clock tick of its read
     // is read at each look.
     const timespec anHourAgo{::time(nullptr) - 3600, 0};
@@ -561,9 +560,7 @@ TEST_F(CompareTest, OnlyTheDifferingFieldsAreListedBoldAndRestoreNamesItsSide)
     GameSlotData backup = sample;
     backup.rimCount = sample.rimCount == 3 ? 1 : 3;
     backup.bagBonuses.at(1) += 4;
-    writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
-    writeSlot(slot, sample);
+    keepBackup(backup);
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     pick(window()->rightChoice, "Backup of");
