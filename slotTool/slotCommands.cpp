@@ -325,7 +325,7 @@ int listBackups(const std::string& file, const SlotBackups& backups, bool json, 
 int history(const std::string& file, const SlotBackups& backups, const MemberLabels& labels,
             bool json, std::ostream& out, std::ostream& messages)
 {
-    const std::filesystem::path slot = slotPathOf(file);
+    const std::filesystem::path slot = SlotBackups::slotPath(file);
     SlotTimeline timeline(backups.folder());
     timeline.update(file, labels.rows());
     if (!timeline.problem().empty())
