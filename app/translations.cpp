@@ -8,9 +8,13 @@
 #include <wx/uilocale.h>
 #include <wx/version.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -31,18 +35,42 @@ std::string environment(const char* name)
 class PreferredLanguagesLoader : public wxTranslationsLoader
 {
 public:
-    PreferredLanguagesLoader(std::vector<std::string> folders, std::vector<std::string> languages)
-        : folders(std::move(folders)), languages(std::move(languages))
+    // A folder that is not there (the installed place of a program run from
+    // its build tree, or the other way round) is dropped at once instead of
+    // being looked into for every catalog and language.
+    PreferredLanguagesLoader(const std::vector<std::string>& places,
+                             std::vector<std::string> languages)
+        : languages(std::move(languages))
     {
+        if (this->languages.empty())
+        {
+            return;
+        }
+        for (const std::string& place : places)
+        {
+            std::error_code error;
+            if (std::filesystem::is_directory(place, error))
+            {
+                folders.push_back(place);
+            }
+        }
     }
 
     wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& language) override
     {
-        // "fr_FR" falls back to "fr", as gettext does.
+        // The toolkit asks for "fr_FR.UTF-8", then "fr_FR", then "fr"; the
+        // catalogs are installed under the name without its character set,
+        // and "fr_FR" falls back to "fr", as gettext does. A language the
+        // user did not ask for is not looked for at all.
         const std::string name = toNarrow(language);
-        for (const std::string& each : {name, languageCode(name)})
+        const std::string withTerritory = name.substr(0, name.find_first_of(".@"));
+        for (const std::string& each : {withTerritory, languageCode(name)})
         {
-            const std::string file = each.empty() ? std::string() : find(domain, each);
+            if (std::find(languages.begin(), languages.end(), each) == languages.end())
+            {
+                continue;
+            }
+            const std::string file = find(domain, each);
             if (!file.empty())
             {
                 return wxMsgCatalog::CreateFromFile(toWide(file), domain);
@@ -78,13 +106,25 @@ public:
     }
 
 private:
+    // Choosing the language and loading the catalogs ask for the same file
+    // several times (the toolkit's catalog under two names, each with and
+    // without its territory): each is looked for in the folders only once.
     std::string find(const wxString& domain, const std::string& language) const
     {
-        return catalogFile(folders, toNarrow(domain), language);
+        auto key = std::make_pair(toNarrow(domain), language);
+        const auto known = found.find(key);
+        if (known != found.end())
+        {
+            return known->second;
+        }
+        std::string file = catalogFile(folders, key.first, language);
+        found.emplace(std::move(key), file);
+        return file;
     }
 
     std::vector<std::string> folders;
     std::vector<std::string> languages;
+    mutable std::map<std::pair<std::string, std::string>, std::string> found;
 };
 } // namespace
 
@@ -102,7 +142,7 @@ void startTranslations(const std::vector<std::string>& folders)
     // Where the toolkit's own catalogs are installed.
     places.push_back(toNarrow(wxStandardPaths::Get().GetInstallPrefix() + "/share/locale"));
     auto loader = std::make_unique<PreferredLanguagesLoader>(
-        std::move(places), preferredLanguages(environment("LANGUAGE"), messagesLocaleName()));
+        places, preferredLanguages(environment("LANGUAGE"), messagesLocaleName()));
     // The language is chosen here, from the environment: left to the toolkit,
     // the choice would ask every loader for every language it has. Ours
     // first; in a language the editor lacks, the stock dialogs still speak
@@ -114,7 +154,16 @@ void startTranslations(const std::vector<std::string>& folders)
     }
     auto* translations = new wxTranslations();
     wxTranslations::Set(translations);
-    translations->SetLanguage(toWide(language.empty() ? std::string("en") : language));
+    if (language.empty())
+    {
+        // No language the user prefers has a catalog, ours or the toolkit's
+        // (the C locale, English, or a language neither speaks): every text
+        // stays the program's own English, and asking for the catalogs would
+        // only look for the same missing files again in every folder.
+        translations->SetLanguage(wxLANGUAGE_ENGLISH_US);
+        return;
+    }
+    translations->SetLanguage(toWide(language));
     translations->SetLoader(loader.release());
     // The stock dialogs' own texts; missing when wx3.2-i18n is not installed.
     translations->AddStdCatalog();

@@ -22,7 +22,9 @@
 # best start-up times and the ratios to the floors. With valgrind installed
 # (and CALLGRIND not 0), each program then runs once under callgrind, which
 # counts the instructions it executes until its event loop starts: a figure
-# the machine's load does not change.
+# the machine's load does not change. With strace installed (and STRACE not
+# 0), the editor and its widget tree with the pages after the map run once
+# more under strace, which counts their file look-ups until the map.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -217,6 +219,27 @@ if [ "${CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
         "editor" "editor/text" "editor/same" "editor/aftr"
     awk -v t="$it" -v w="$iw" -v a="$ia" -v e="$ie" \
         'BEGIN { printf "%-20s %8.1fM %8.1fM %8.1fM %8.1fM %11.3f %11.3f %11.3f\n", "instructions", t / 1e6, w / 1e6, a / 1e6, e / 1e6, e / t, e / w, e / a }'
+fi
+# lookups NAME TITLE PROGRAM [ARGUMENTS...]: the stat-family calls (stat,
+# lstat, fstat, newfstatat, statx, access, faccessat) of all the program's
+# threads from its start until its window is mapped; the timer ends it then.
+# The count does not depend on the machine's load.
+lookups() {
+    local name="$1" title="$2" out="$work/strace.$1"
+    shift 2
+    if ! "$timer" --settle 0 "$title" strace -f -qq -o "$out" "$@" >/dev/null 2>>"$work/$name.err"; then
+        echo "error: counting the look-ups of '$*' failed (see $work/$name.err)" >&2
+        return 1
+    fi
+    grep -cE '^[0-9]+ +(stat|lstat|fstat|newfstatat|statx|access|faccessat|faccessat2)\(' "$out"
+}
+
+if [ "${STRACE:-1}" != 0 ] && command -v strace >/dev/null; then
+    echo
+    la="$(lookups after "Same widgets" "$same" --pages-after-map)"
+    le="$(lookups editor "Saves editor" "$editor")"
+    printf '%-20s %9s %9s %11s\n' "until the map" "after" "editor" "editor/aftr"
+    awk -v a="$la" -v e="$le" 'BEGIN { printf "%-20s %9d %9d %11.3f\n", "stat calls", a, e, e / a }'
 fi
 if [ -n "$baseline_root" ]; then
     echo

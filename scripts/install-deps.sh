@@ -31,7 +31,7 @@ check_packages=(
     dpkg-dev debhelper equivs file lintian devscripts
     desktop-file-utils appstream
     shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
-    gettext locales
+    gettext locales strace
 )
 
 groups=("$@")
