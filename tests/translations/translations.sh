@@ -30,9 +30,16 @@ for run in "C en english" "fr_FR.UTF-8 fr french"; do
         "$translation_tests" --gtest_filter='TranslatedWindow.*' >"$work/$name.out" 2>&1 ||
         fail "the window in $name: $(cat "$work/$name.out")"
 done
+# The two sessions run one after the other: a header string the session
+# stamps with the clock's minute may differ between them, nothing else may.
+without_clock() {
+    sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}/<minute>/g' "$1"
+}
 if [ -s "$work/english.log" ] && [ -s "$work/french.log" ]; then
-    cmp -s "$work/english.log" "$work/french.log" ||
-        fail "the log differs in French: $(diff "$work/english.log" "$work/french.log")"
+    without_clock "$work/english.log" >"$work/english.plain"
+    without_clock "$work/french.log" >"$work/french.plain"
+    cmp -s "$work/english.plain" "$work/french.plain" ||
+        fail "the log differs in French: $(diff "$work/english.plain" "$work/french.plain")"
 else
     fail "a session wrote no log"
 fi
