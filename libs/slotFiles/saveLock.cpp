@@ -44,6 +44,48 @@ struct LockWaiter
     bool locked = false;
 };
 
+Clock::time_point now()
+{
+    const auto& clock = saveLockHooks().clock;
+    return clock ? clock() : Clock::now();
+}
+
+// The one bound of a save's wait for its lock: set once, as the save sets out
+// to take the lock, and checked before every attempt, so that no sequence of
+// lock files replaced meanwhile, interrupted calls or spurious wake-ups can
+// stretch it.
+class WaitDeadline
+{
+public:
+    explicit WaitDeadline(std::string what)
+        : subject(std::move(what)), end(now() + std::chrono::seconds(SaveLock::WaitLimitSeconds))
+    {
+    }
+
+    // Throws SaveOpenError, the other save being busy, once the time is up.
+    void check() const
+    {
+        if (left() <= Clock::duration::zero())
+        {
+            busy();
+        }
+    }
+
+    Clock::duration left() const { return end - now(); }
+    // The file waited for, as the errors name it.
+    const std::string& what() const { return subject; }
+
+    [[noreturn]] void busy() const
+    {
+        throw SaveOpenError("another save kept " + subject + " locked for " +
+                            std::to_string(SaveLock::WaitLimitSeconds) + " seconds");
+    }
+
+private:
+    std::string subject;
+    Clock::time_point end;
+};
+
 // Waits for the lock that `blockingLock` takes on a descriptor, on behalf of
 // `descriptor`. A blocking lock call queues this save behind the one that
 // holds the lock, so that saves take turns (polling could let one process win
@@ -52,14 +94,14 @@ struct LockWaiter
 // so its lock. Should `deadline` pass (a save stuck on a hung file system, a
 // stopped process), the save gives up and the thread, left behind, drops the
 // lock as soon as it gets it. Returns whether the lock was taken.
-bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(int),
-                 Clock::time_point deadline)
+bool waitForLock(int descriptor, int (*blockingLock)(int), const WaitDeadline& deadline)
 {
     auto waiter = std::make_shared<LockWaiter>();
     const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     if (duplicate < 0)
     {
-        throw SaveOpenError("couldn't wait for the lock on " + what + ": " + errnoText(errno));
+        throw SaveOpenError("couldn't wait for the lock on " + deadline.what() + ": " +
+                            errnoText(errno));
     }
     std::thread(
         [waiter, duplicate, blockingLock]
@@ -75,10 +117,11 @@ bool waitForLock(int descriptor, const std::string& what, int (*blockingLock)(in
         .detach();
     runHook(saveLockHooks().waiting);
     std::unique_lock<std::mutex> lock(waiter->mutex);
-    if (!waiter->done.wait_until(lock, deadline, [&waiter] { return waiter->finished; }))
+    const Clock::duration left = deadline.left();
+    if (left <= Clock::duration::zero() ||
+        !waiter->done.wait_for(lock, left, [&waiter] { return waiter->finished; }))
     {
-        throw SaveOpenError("another save kept " + what + " locked for " +
-                            std::to_string(SaveLock::WaitLimitSeconds) + " seconds");
+        deadline.busy();
     }
     return waiter->locked;
 }
@@ -326,13 +369,13 @@ SaveLock::SaveLock(const std::filesystem::path& file)
         }
     }
     const std::filesystem::path lockFile = folder / name;
-    const std::string what = quoted(file) + " (its lock file " + quoted(lockFile) + ")";
     // However often the lock file is replaced while this save waits (each
     // time another save ended and removed it), the save waits on: only time
     // bounds the wait, never the number of saves that went first.
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(WaitLimitSeconds);
+    const WaitDeadline deadline(quoted(file) + " (its lock file " + quoted(lockFile) + ")");
     for (;;)
     {
+        deadline.check();
         FileDescriptor descriptor;
         const Creation made = createLockFile(lockFile, file, descriptor);
         if (made == Creation::Impossible)
@@ -371,7 +414,7 @@ SaveLock::SaveLock(const std::filesystem::path& file)
             {
                 return; // no locks here (ENOLCK, EOPNOTSUPP ...): save unlocked
             }
-            if (!waitForLock(descriptor.get(), what, blockingFlock, deadline))
+            if (!waitForLock(descriptor.get(), blockingFlock, deadline))
             {
                 return;
             }
@@ -402,8 +445,10 @@ SaveLock& SaveLock::operator=(SaveLock&&) noexcept = default;
 
 bool lockForWritingInPlace(int descriptor, const std::string& what)
 {
+    const WaitDeadline deadline(what);
     for (;;)
     {
+        deadline.check();
         struct flock range = wholeFile(F_WRLCK);
         if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0)
         {
@@ -429,8 +474,7 @@ bool lockForWritingInPlace(int descriptor, const std::string& what)
             // must not hold the save up.
             return false;
         }
-        if (!waitForLock(descriptor, what, blockingWriteLock,
-                         Clock::now() + std::chrono::seconds(SaveLock::WaitLimitSeconds)))
+        if (!waitForLock(descriptor, blockingWriteLock, deadline))
         {
             return false;
         }

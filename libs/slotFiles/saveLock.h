@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,5 +75,8 @@ struct SaveLockHooks
     // While a save makes its lock file, before it gives it the slot's owner
     // and permissions.
     std::function<void()> making;
+    // The clock that a save's wait for a lock is measured by (the steady
+    // clock when empty).
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 SaveLockHooks& saveLockHooks();

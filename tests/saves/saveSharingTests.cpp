@@ -1,5 +1,6 @@
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
+#include "slotFiles/saveErrors.h"
 #include "slotFiles/saveLock.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotFileWriting.h"
@@ -454,48 +455,113 @@ TEST_F(SaveTest, AnotherUsersSaveIsNeverHeldUpByALockFileBeingMade)
     }
 }
 
-// Another process takes the lock again each time it lets it go, faster than
-// the waiting save can (the hook holds the waiting save back until it did):
-// the waiting save goes on waiting, however many times the lock file it
-// waited on was replaced, and takes the lock once it is free.
-// The two processes talk over pipes whose unused ends each closes, and every
-// read is bounded: a holder that dies or hangs fails the test with a reason
-// instead of leaving it blocked for ever.
-TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
+// Puts the programs' empty hooks back when a test's hooks, which refer to
+// its locals, go out of scope, however the test's save ended.
+struct HooksReset
 {
-    constexpr int Replacements = 150;
-    const std::filesystem::path file = folder / "slot.save";
-    writeBytes(file, "former");
-    int toHolder[2];
-    int fromHolder[2];
-    ASSERT_EQ(::pipe(toHolder), 0);
-    ASSERT_EQ(::pipe(fromHolder), 0);
-    const pid_t holder = ::fork();
-    ASSERT_NE(holder, -1);
-    if (holder == 0)
+    HooksReset() = default;
+    HooksReset(const HooksReset&) = delete;
+    HooksReset& operator=(const HooksReset&) = delete;
+    ~HooksReset() { saveLockHooks() = SaveLockHooks(); }
+};
+
+// Another process that holds the lock of a slot and, when told, lets it go
+// and takes it again at once, faster than a waiting save can (the waiting
+// save's hook holds it back until the holder has the lock again). The two
+// processes talk over pipes whose unused ends each closes, and every read is
+// bounded: a holder that dies or hangs throws with a reason instead of
+// leaving the test blocked for ever.
+class ReplacingHolder
+{
+public:
+    explicit ReplacingHolder(const std::filesystem::path& file)
     {
-        // 'R': let the lock go and take it again at once; 'Q': let it go and end.
-        ::close(toHolder[1]);
-        ::close(fromHolder[0]);
-        saveLockHooks() = SaveLockHooks();
-        auto lock = std::make_unique<SaveLock>(file);
-        char order = 0;
-        while (::write(fromHolder[1], "L", 1) == 1 && ::read(toHolder[0], &order, 1) == 1 &&
-               order == 'R')
+        int toHolder[2];
+        int fromHolder[2];
+        if (::pipe(toHolder) != 0 || ::pipe(fromHolder) != 0)
         {
-            lock.reset();
-            lock = std::make_unique<SaveLock>(file);
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
         }
-        lock.reset();
-        ::_exit(0);
+        pid = ::fork();
+        if (pid < 0)
+        {
+            throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+        }
+        if (pid == 0)
+        {
+            // 'R': let the lock go and take it again at once; 'Q': let it go and end.
+            ::close(toHolder[1]);
+            ::close(fromHolder[0]);
+            saveLockHooks() = SaveLockHooks();
+            auto lock = std::make_unique<SaveLock>(file);
+            char order = 0;
+            while (::write(fromHolder[1], "L", 1) == 1 && ::read(toHolder[0], &order, 1) == 1 &&
+                   order == 'R')
+            {
+                lock.reset();
+                lock = std::make_unique<SaveLock>(file);
+            }
+            lock.reset();
+            ::_exit(0);
+        }
+        ::close(toHolder[0]);
+        ::close(fromHolder[1]);
+        orders = FileDescriptor(toHolder[1]);
+        reports = FileDescriptor(fromHolder[0]);
+        awaitTaken();
     }
-    ::close(toHolder[0]);
-    ::close(fromHolder[1]);
-    const FileDescriptor orders(toHolder[1]);
-    const FileDescriptor reports(fromHolder[0]);
+    ReplacingHolder(const ReplacingHolder&) = delete;
+    ReplacingHolder& operator=(const ReplacingHolder&) = delete;
+    ~ReplacingHolder()
+    {
+        int status = 0;
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0)
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+
+    // Lets the lock go and takes it again; returns once the holder has it.
+    void replace()
+    {
+        order('R');
+        awaitTaken();
+    }
+
+    // Lets the lock go for good.
+    void letGo()
+    {
+        if (!leftGo)
+        {
+            order('Q');
+            leftGo = true;
+        }
+    }
+
+    // Lets the lock go, if it did not yet, and returns whether the holder
+    // then ended cleanly.
+    bool finish()
+    {
+        letGo();
+        int status = 0;
+        const bool ended = ::waitpid(pid, &status, 0) == pid;
+        pid = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    void order(char what) const
+    {
+        if (::write(orders.get(), &what, 1) != 1)
+        {
+            throw std::runtime_error("the holding process is gone");
+        }
+    }
+
     // Waits for the holder's "L" (lock taken); throws if it ended or said
     // nothing for a minute, far beyond any machine's slowness.
-    const auto awaitHolder = [&reports]
+    void awaitTaken() const
     {
         pollfd ready{reports.get(), POLLIN, 0};
         char taken = 0;
@@ -503,64 +569,90 @@ TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
         {
             throw std::runtime_error("the holding process ended or stopped answering");
         }
-    };
-    const auto stopHolder = [holder]
-    {
-        int status = 0;
-        if (::waitpid(holder, &status, WNOHANG) == 0)
-        {
-            ::kill(holder, SIGKILL);
-            ::waitpid(holder, &status, 0);
-        }
-    };
-    try
-    {
-        awaitHolder();
     }
-    catch (const std::exception& error)
-    {
-        stopHolder();
-        FAIL() << error.what();
-    }
+
+    pid_t pid = -1;
+    FileDescriptor orders;
+    FileDescriptor reports;
+    bool leftGo = false;
+};
+
+// Another process takes the lock again each time it lets it go, faster than
+// the waiting save can: the waiting save goes on waiting, however many times
+// the lock file it waited on was replaced, and takes the lock once it is free.
+TEST_F(SaveTest, ASaveWaitsThroughAnyNumberOfLockFilesReplacedMeanwhile)
+{
+    constexpr int Replacements = 150;
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former");
+    ReplacingHolder holder(file);
     int waits = 0;
     {
-        // The hook refers to this test's locals: it goes with them, however
-        // the save below ends.
-        struct HooksReset
-        {
-            HooksReset(const HooksReset&) = delete;
-            HooksReset& operator=(const HooksReset&) = delete;
-            HooksReset() = default;
-            ~HooksReset() { saveLockHooks() = SaveLockHooks(); }
-        } const hooksReset;
+        const HooksReset hooksReset;
         saveLockHooks().waiting = [&]
         {
             ++waits;
-            const bool again = waits <= Replacements;
-            if (::write(orders.get(), again ? "R" : "Q", 1) != 1)
+            if (waits <= Replacements)
             {
-                throw std::runtime_error("the holding process is gone");
+                holder.replace();
             }
-            if (again)
+            else
             {
-                awaitHolder();
+                holder.letGo();
             }
+        };
+        const SaveLock lock(file);
+        EXPECT_TRUE(lock.held());
+    }
+    EXPECT_EQ(waits, Replacements + 1);
+    EXPECT_TRUE(holder.finish());
+    EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
+}
+
+// The wait has one deadline, by the save's clock, that no replaced lock file
+// moves: here the clock moves a second on each pass and the lock is replaced
+// on each, and the save gives up, the slot busy, on the pass that reaches
+// the limit. A wait that went on past a hundred passes is let through, so
+// that it fails the test instead of hanging it.
+TEST_F(SaveTest, NoSequenceOfReplacedLockFilesStretchesTheWaitPastItsLimit)
+{
+    constexpr int Runaway = 100;
+    const std::filesystem::path file = folder / "slot.save";
+    writeBytes(file, "former");
+    ReplacingHolder holder(file);
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    int waits = 0;
+    std::string failure;
+    {
+        const HooksReset hooksReset;
+        saveLockHooks().clock = [&now] { return now; };
+        saveLockHooks().waiting = [&]
+        {
+            ++waits;
+            if (waits > Runaway)
+            {
+                holder.letGo();
+                return;
+            }
+            now += std::chrono::seconds(1);
+            holder.replace();
         };
         try
         {
             const SaveLock lock(file);
-            EXPECT_TRUE(lock.held());
+            ADD_FAILURE() << "the save took the lock after " << waits << " waits";
         }
-        catch (const std::exception& error)
+        catch (const SaveOpenError& error)
         {
-            stopHolder();
-            FAIL() << error.what();
+            failure = error.what();
         }
     }
-    EXPECT_EQ(waits, Replacements + 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(waits, SaveLock::WaitLimitSeconds);
+    EXPECT_NE(failure.find(file.string()), std::string::npos) << failure;
+    EXPECT_NE(failure.find("locked for " + std::to_string(SaveLock::WaitLimitSeconds) + " seconds"),
+              std::string::npos)
+        << failure;
+    EXPECT_TRUE(holder.finish());
     EXPECT_EQ(folderEntries(folder.path()), Names{"slot.save"});
 }
 
