@@ -68,18 +68,6 @@ void reportReadFailure(const CommandLog& log, const std::string& path, const Slo
 bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& path,
                   FileIdentity* identity)
 {
-    // The throwing form of the query: a missing file is an answer, any other
-    // failure (access, name too long) leaves this function as a filesystem error.
-    // An empty path names no file at all.
-    const std::filesystem::file_status status =
-        path.empty() ? std::filesystem::file_status(std::filesystem::file_type::not_found)
-                     : std::filesystem::status(path);
-    if (!std::filesystem::exists(status))
-    {
-        reportMissing(log, path);
-        return false;
-    }
-
     SlotFile read;
     try
     {
@@ -87,6 +75,17 @@ bool loadGameSlot(const CommandLog& log, GameSlotData& slot, const std::string& 
     }
     catch (const SlotReadError& error)
     {
+        // The reader's look at the name is the one check that the file is
+        // there (an empty path names none). A look that failed for another
+        // reason (a folder on the way that may not be searched, a name too
+        // long) says nothing of the file: it leaves this function as a
+        // filesystem error, for the caller's handler to report.
+        if (error.lookupFailed())
+        {
+            throw std::filesystem::filesystem_error(
+                "cannot look up the game save file", path,
+                std::error_code(error.error(), std::generic_category()));
+        }
         reportReadFailure(log, path, error);
         return false;
     }

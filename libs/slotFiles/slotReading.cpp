@@ -12,6 +12,12 @@
 
 namespace
 {
+// Nothing by that name, or a file where a folder should be.
+bool missingError(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 [[noreturn]] void refuseType(const std::filesystem::path& file, mode_t mode)
 {
     const mode_t type = mode & S_IFMT;
@@ -37,21 +43,35 @@ std::string notRegularReason(mode_t mode)
 FileDescriptor openRegularFile(const std::filesystem::path& file, struct stat& opened)
 {
     // A look first refuses what is not a regular file without opening it:
-    // opening a device can act on it, and no open reaches a socket. The open
-    // does not wait either (a FIFO swapped in meanwhile would wait for a
-    // writer), and the type is checked again on the open descriptor, which is
-    // the file that gets read, whatever the name points to by then.
+    // opening a device can act on it, and no open reaches a socket. It is
+    // also the one check that the file is there. The open does not wait
+    // either (a FIFO swapped in meanwhile would wait for a writer), and the
+    // type is checked again on the open descriptor, which is the file that
+    // gets read, whatever the name points to by then.
     struct stat seen = {};
-    if (::stat(file.c_str(), &seen) == 0 && !S_ISREG(seen.st_mode))
+    if (::stat(file.c_str(), &seen) != 0)
+    {
+        const int error = errno;
+        SlotReadError failure(missingError(error) ? SlotReadError::Kind::Missing
+                                                  : SlotReadError::Kind::CannotOpen,
+                              file, "cannot open: " + errnoText(error), error);
+        if (!missingError(error))
+        {
+            failure.setLookupFailed();
+        }
+        throw failure;
+    }
+    if (!S_ISREG(seen.st_mode))
     {
         refuseType(file, seen.st_mode);
     }
     FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!descriptor.valid())
     {
+        // A file removed right after the look is missing all the same.
         const int error = errno;
-        throw SlotReadError(error == ENOENT || error == ENOTDIR ? SlotReadError::Kind::Missing
-                                                                : SlotReadError::Kind::CannotOpen,
+        throw SlotReadError(missingError(error) ? SlotReadError::Kind::Missing
+                                                : SlotReadError::Kind::CannotOpen,
                             file, "cannot open: " + errnoText(error), error);
     }
     if (::fstat(descriptor.get(), &opened) != 0)

@@ -38,6 +38,11 @@ public:
     // for a folder.
     // The file type (S_IFDIR, S_IFIFO...) of a file that is not a regular file.
     mode_t fileType() const { return type; }
+    // Whether the name could not even be looked up: a CannotOpen for a folder
+    // on the way that may not be searched, a name too long, a loop of links.
+    // Every other kind is an answer about the file itself.
+    bool lookupFailed() const { return notLookedUp; }
+    void setLookupFailed() { notLookedUp = true; }
     // For NotASlot, the identity of the bytes that were read and refused, so
     // that a caller watching the file need not read it a second time.
     const FileIdentity& refused() const { return refusedBytes; }
@@ -46,6 +51,7 @@ public:
 private:
     FileIdentity refusedBytes;
     mode_t type;
+    bool notLookedUp = false;
 };
 
 // Reads the slot file `file`: only a regular file is read, and a FIFO, socket,
@@ -56,7 +62,8 @@ SlotFile readSlotFile(const std::filesystem::path& file);
 // Opens `file` for reading, provided it is a regular file, and puts the status
 // of the open descriptor in `opened`. Refuses, like readSlotFile, what is not
 // a regular file without waiting on it. Throws SlotReadError (Missing,
-// NotRegularFile, CannotOpen).
+// NotRegularFile, CannotOpen). Whether the file is there is told by its one
+// look at the name: a missing file is never opened.
 FileDescriptor openRegularFile(const std::filesystem::path& file, struct stat& opened);
 
 // Why a file of type `mode` is not read as a slot: "is a directory", "is a

@@ -228,4 +228,28 @@ TEST_F(LoadTest, NameTooLongLeavesAsAFilesystemErrorBeforeAnyMessage)
     EXPECT_EQ(logText(), "");
     EXPECT_TRUE(sameSlot(GameSlotData(), slot));
 }
+
+TEST_F(LoadTest, AFolderThatMayNotBeSearchedLeavesAsAFilesystemErrorToo)
+{
+    // Whether the slot is there cannot be told: no message says it is missing.
+    const std::filesystem::path closed = folder / "closed";
+    std::filesystem::create_directory(closed);
+    std::filesystem::copy_file(folder / "sample.save", closed / "sample.save");
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    GameSlotData slot;
+    {
+        const UnprivilegedScope unprivileged;
+        if (const std::string why = unreadableSkipReason(unprivileged, closed / "sample.save");
+            !why.empty())
+        {
+            GTEST_SKIP() << why; // root, who removes the folder whatever its mode
+        }
+        EXPECT_THROW(loadGameSlot(*log, slot, (closed / "sample.save").string()),
+                     std::filesystem::filesystem_error);
+    }
+    ASSERT_EQ(::chmod(closed.c_str(), 0700), 0);
+
+    EXPECT_EQ(logText(), "");
+    EXPECT_TRUE(sameSlot(GameSlotData(), slot));
+}
 } // namespace

@@ -108,6 +108,8 @@ TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
         Kind kind;
         std::string reason;
         int error;
+        // Only a name that cannot be looked up at all, never a missing file.
+        bool lookupFailed = false;
     };
     const Case cases[] = {
         {fifo, Kind::NotRegularFile, "is a FIFO, not a regular file", 0},
@@ -116,6 +118,8 @@ TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
         {"/dev/null", Kind::NotRegularFile, "is a character device, not a regular file", 0},
         {folder / "missing.save", Kind::Missing, "cannot open: No such file or directory", ENOENT},
         {folder / "sample.save/below", Kind::Missing, "cannot open: Not a directory", ENOTDIR},
+        {folder / std::string(300, 'n'), Kind::CannotOpen, "cannot open: File name too long",
+         ENAMETOOLONG, true},
         {folder / "cut.save", Kind::NotASlot, decoderReason(cut), 0},
         {folder / "empty.save", Kind::NotASlot, decoderReason(""), 0},
         {folder / "huge.save", Kind::NotASlot, decoderReason(hugeStart), 0},
@@ -134,6 +138,7 @@ TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
             EXPECT_EQ(error.kind(), failure.kind);
             EXPECT_EQ(error.what(), failure.reason);
             EXPECT_EQ(error.error(), failure.error);
+            EXPECT_EQ(error.lookupFailed(), failure.lookupFailed);
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     }
