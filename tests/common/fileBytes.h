@@ -13,3 +13,6 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 // /proc/self/io): what a step read is the difference around it, whatever the
 // page cache held.
 std::uint64_t bytesReadByThisProcess();
+
+// A mebibyte: far more than a slot takes, far less than a huge file holds.
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;

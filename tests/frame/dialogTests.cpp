@@ -6,7 +6,6 @@
 #include "gameSave/gameSaving.h"
 #include "support/wideNarrow.h"
 
-#include <chrono>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -108,13 +107,13 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         {fifo, "Error: unable to open the game save file: '" + fifo.string() + "' \n"},
         {missing, "The file '" + missing.string() + "' doesn't exist.\n"},
     };
-    // The time counts from the user's choice: opening the file chooser is the
-    // toolkit's business, and much slower under the sanitizers.
-    std::chrono::steady_clock::time_point start;
-    const auto chosen = [&missing, &start]
+    // What a refused file cost counts from the user's choice: the file chooser
+    // reads what it lists.
+    std::uint64_t before = 0;
+    const auto chosen = [&missing, &before]
     {
         fs::remove(missing);
-        start = std::chrono::steady_clock::now();
+        before = bytesReadByThisProcess();
     };
     const std::string campaign = slot().campaignInfos;
     for (const auto& failure : cases)
@@ -131,7 +130,7 @@ TEST_F(DialogTest, FailedLoadsRefillThePagesFromTheUnchangedSlot)
         wxTEST_DIALOG(choose(LoadGameSaveId),
                       ExpectFilePath(toWide(failure.file.string()), wxID_OK, chosen),
                       wxExpectModal<wxMessageDialog>(wxID_NO));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(bytesReadByThisProcess() - before, MiB);
         const std::string line = logSince(mark);
         EXPECT_EQ(line.rfind(failure.linePrefix, 0), 0u) << line;
         EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line only: " << line;

@@ -1,16 +1,16 @@
 // Damaged and oversized slot files loaded the way the load command does: each
-// gives one error line in the log window within a second, and neither the
-// record nor the pages lose the slot that was there before.
+// gives one error line in the log window having read less than a mebibyte, and
+// neither the record nor the pages lose the slot that was there before.
 #include "frameFixture.h"
 
 #include "dialogAnswers.h"
+#include "fileBytes.h"
 #include "slotComparison.h"
 #include "support/wideNarrow.h"
 
 #include "frame/menuBar.h"
 #include "gameSave/slotFormat.h"
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -99,9 +99,9 @@ protected:
     void expectRefusedLoad(const std::string& path)
     {
         type(frame->gameObjectsPage.textCtrls.at(3), "unapplied edit");
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = bytesReadByThisProcess();
         loadThroughTheCommand(path, true);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(bytesReadByThisProcess() - before, MiB);
 
         const std::string line = logSince(0);
         const std::string prefix =

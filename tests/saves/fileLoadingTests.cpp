@@ -2,7 +2,6 @@
 #include "saves/fileLoading.h"
 #include "testSupport.h"
 
-#include <chrono>
 #include <clocale>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 
 namespace
 {
-using namespace std::chrono_literals;
 
 class LoadTest : public LogWindowTest
 {
@@ -157,11 +155,12 @@ TEST_F(LoadTest, SpecialFilesAreRefusedWithoutOpening)
         SCOPED_TRACE(path);
         clearLog();
         GameSlotData slot;
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = bytesReadByThisProcess();
 
         loadGameSlot(*log, slot, path);
 
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        // Returning at all shows that nothing waited for a writer.
+        EXPECT_LT(bytesReadByThisProcess() - before, MiB);
         EXPECT_EQ(logText(), unopenableLine(path));
         EXPECT_TRUE(sameSlot(GameSlotData(), slot));
     }
@@ -174,11 +173,11 @@ TEST_F(LoadTest, HugeFileFailsQuickly)
     std::filesystem::copy_file(folder / "sample.save", file);
     ASSERT_EQ(::truncate(file.c_str(), 1LL << 30), 0);
     GameSlotData slot;
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = bytesReadByThisProcess();
 
     loadGameSlot(*log, slot, file.string());
 
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LT(bytesReadByThisProcess() - before, MiB);
     EXPECT_EQ(logText(), failedReadLine(file.string(), readerError(file)));
     EXPECT_TRUE(sameSlot(GameSlotData(), slot));
 }

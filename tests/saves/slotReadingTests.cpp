@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using Kind = SlotReadError::Kind;
 
 struct stat statusOf(const fs::path& file)
@@ -127,7 +125,7 @@ TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
     for (const Case& failure : cases)
     {
         SCOPED_TRACE(failure.file.string());
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t before = bytesReadByThisProcess();
         try
         {
             readSlotFile(failure.file);
@@ -140,7 +138,9 @@ TEST_F(SlotReading, RefusesWhatIsNotARegularSlotFileAtOnce)
             EXPECT_EQ(error.error(), failure.error);
             EXPECT_EQ(error.lookupFailed(), failure.lookupFailed);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        // Nothing is read whole to be refused, and returning at all shows
+        // that nothing waited for a writer.
+        EXPECT_LT(bytesReadByThisProcess() - before, MiB);
     }
 }
 
