@@ -44,6 +44,7 @@ MyFrame::MyFrame(AppStartData& startData)
     statusLine = new StatusLine(this);
     mainSizer->Add(statusLine, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
     nameForScreenReaders(logWindow, _("Log"));
+    nameQuestionsForScreenReaders();
     SetSizer(mainSizer);
     SetMenuBar(menuBar.bar);
     bindMenuBar();

@@ -8,6 +8,8 @@
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace
 {
 // The widget a screen reader meets: the text view of a multi-line text (its
@@ -27,6 +29,42 @@ GtkWidget* readableWidgetOf(wxWindow* window)
         return window->GetConnectWidget();
     }
     return window->GetHandle();
+}
+
+// GTK names a message dialog's accessible object after its kind ("Question",
+// "Warning"), which is all a screen reader would announce; it is named by its
+// title instead, and described by its message, as it is shown.
+gboolean nameMessageDialog(GSignalInvocationHint* /*hint*/, guint count, const GValue* values,
+                           gpointer /*data*/)
+{
+    if (count == 0 || !G_VALUE_HOLDS_OBJECT(&values[0]))
+    {
+        return TRUE;
+    }
+    auto* const shown = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (!GTK_IS_MESSAGE_DIALOG(shown))
+    {
+        return TRUE;
+    }
+    AtkObject* const accessible = gtk_widget_get_accessible(GTK_WIDGET(shown));
+    const char* const title = gtk_window_get_title(GTK_WINDOW(shown));
+    if (accessible == nullptr || title == nullptr)
+    {
+        return TRUE;
+    }
+    atk_object_set_name(accessible, title);
+    gchar* text = nullptr;
+    gchar* secondary = nullptr;
+    g_object_get(shown, "text", &text, "secondary-text", &secondary, nullptr);
+    std::string message = text != nullptr ? text : "";
+    if (secondary != nullptr && *secondary != '\0')
+    {
+        message += (message.empty() ? "" : "\n\n") + std::string(secondary);
+    }
+    g_free(text);
+    g_free(secondary);
+    atk_object_set_description(accessible, message.c_str());
+    return TRUE;
 }
 
 AtkObject* accessibleOf(wxWindow* window)
@@ -69,6 +107,18 @@ void nameForScreenReaders(wxWindow* window, const wxString& name)
     {
         atk_object_set_name(accessible, name.utf8_str());
     }
+}
+
+void nameQuestionsForScreenReaders()
+{
+    static bool hooked = false;
+    if (hooked)
+    {
+        return;
+    }
+    hooked = true;
+    const guint show = g_signal_lookup("show", GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(show, 0, nameMessageDialog, nullptr, nullptr);
 }
 
 AccessibleLook accessibleLookOf(wxWindow* window)

@@ -29,6 +29,11 @@ public:
 // window; for a data view, its tree view).
 void nameForScreenReaders(wxWindow* window, const wxString& name);
 
+// From this call on, every question (a native message dialog) is named for
+// screen readers by its title and described by its message, so that it is
+// announced as "Unsaved changes", not by its kind.
+void nameQuestionsForScreenReaders();
+
 // What a screen reader reads of `window`'s native widget: its accessible name
 // and role name ("status bar", "text", "table", ...).
 struct AccessibleLook

@@ -3,6 +3,7 @@
 #include "fields/fieldVerdict.h"
 
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <atk/atk.h>
 #include <gtk/gtk.h>
@@ -83,6 +84,42 @@ const char* iconNameOf(FieldState state)
     return nullptr;
 }
 
+// What a screen reader says for the icon: what it means, not the theme's
+// file name of its picture.
+wxString iconMeaningOf(FieldState state)
+{
+    switch (state)
+    {
+    case FieldState::Error:
+        return _("Error");
+    case FieldState::Warning:
+        return _("Warning");
+    case FieldState::Fine:
+        break;
+    }
+    return wxString();
+}
+
+// GTK names an entry's icon accessible after the icon's name whenever the
+// icon changes; the icon's meaning is set over it.
+void nameIconForScreenReaders(AtkObject* entryAccessible, FieldState state)
+{
+    const int children = atk_object_get_n_accessible_children(entryAccessible);
+    for (int child = 0; child < children; ++child)
+    {
+        AtkObject* const icon = atk_object_ref_accessible_child(entryAccessible, child);
+        if (icon == nullptr)
+        {
+            continue;
+        }
+        if (atk_object_get_role(icon) == ATK_ROLE_ICON)
+        {
+            atk_object_set_name(icon, iconMeaningOf(state).utf8_str());
+        }
+        g_object_unref(icon);
+    }
+}
+
 GtkEntry* entryOf(const wxTextCtrl* field)
 {
     if (field == nullptr)
@@ -128,6 +165,10 @@ void showFieldStateNatively(wxTextCtrl* field, FieldState state, const wxString&
     {
         return;
     }
+    if (before != state && state != FieldState::Fine)
+    {
+        nameIconForScreenReaders(accessible, state);
+    }
     atk_object_set_description(accessible, description.utf8_str());
     const bool invalid = state == FieldState::Error;
     if ((before == FieldState::Error) != invalid)
@@ -164,5 +205,36 @@ NativeFieldState nativeFieldState(const wxTextCtrl* field)
     {
         native.description = description;
     }
+    if (const char* name = atk_object_get_name(accessible))
+    {
+        native.name = name;
+    }
+    const int children = atk_object_get_n_accessible_children(accessible);
+    for (int child = 0; child < children; ++child)
+    {
+        AtkObject* const icon = atk_object_ref_accessible_child(accessible, child);
+        if (icon != nullptr && atk_object_get_role(icon) == ATK_ROLE_ICON)
+        {
+            const char* name = atk_object_get_name(icon);
+            native.iconNames.emplace_back(name != nullptr ? name : "");
+        }
+        if (icon != nullptr)
+        {
+            g_object_unref(icon);
+        }
+    }
     return native;
+}
+
+void nameFieldForScreenReaders(wxTextCtrl* field, const wxString& label)
+{
+    GtkEntry* const entry = entryOf(field);
+    if (entry == nullptr)
+    {
+        return;
+    }
+    if (AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(entry)))
+    {
+        atk_object_set_name(accessible, label.utf8_str());
+    }
 }

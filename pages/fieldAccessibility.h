@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <string>
+#include <vector>
 
 enum class FieldState;
 class wxTextCtrl;
@@ -18,12 +19,19 @@ void showFieldStateNatively(wxTextCtrl* field, FieldState state, const wxString&
 
 // What the native entry exposes, read back through GTK and ATK as a screen
 // reader would: the secondary icon's name (empty when none), whether the
-// state set holds "invalid entry", and the accessible description.
+// state set holds "invalid entry", the accessible description, the field's
+// accessible name and the accessible names of its icons (what they mean).
 struct NativeFieldState
 {
     std::string iconName;
     bool invalidEntry = false;
     std::string description;
+    std::string name;
+    std::vector<std::string> iconNames;
 };
 
 NativeFieldState nativeFieldState(const wxTextCtrl* field);
+
+// Gives the field `label` as its accessible name, which screen readers speak
+// first, rather than leaving them to find it through the label's relation.
+void nameFieldForScreenReaders(wxTextCtrl* field, const wxString& label);

@@ -1,5 +1,6 @@
 #include "pages/pageRows.h"
 
+#include "pages/fieldAccessibility.h"
 #include "pages/shownTexts.h"
 #include "support/wideNarrow.h"
 
@@ -61,6 +62,7 @@ void addRow(wxWindow* panel, const std::string& label, const char* initial, cons
     labels.push_back(
         new wxStaticText(panel, wxID_ANY, toWide(label), place.label, wxDefaultSize, 0));
     auto* field = new wxTextCtrl(panel, wxID_ANY, initial, place.field, place.fieldSize, 0);
+    nameFieldForScreenReaders(field, toWide(label));
     fields.push_back(field);
     field->Bind(wxEVT_TEXT,
                 [&shown, onEdit = std::move(onEdit)](wxCommandEvent& event)

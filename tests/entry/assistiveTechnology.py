@@ -1,14 +1,16 @@
 """What a screen reader learns of a field's verdict, read over AT-SPI from
-the running editor: a field is named by its label; a field that cannot be read has the "invalid entry" state,
-its words as accessible description and the theme's error icon; a value the
-game does not use has its words and the warning icon, never the invalid
-state; a field that reads again has none of these. The state change is also
+the running editor: a field is named by its label (its own name, and the
+label's relations); a field that cannot be read has the "invalid entry"
+state, its words as accessible description and an icon named "Error"; a value
+the game does not use has its words and an icon named "Warning", never the
+invalid state; a field that reads again has none of these. The state change is also
 announced, as screen readers wait for that event rather than poll.
 
 The outcome of a command reaches a screen reader too: the status line under
 the log is a status bar whose name is the outcome, and each new outcome is
 announced, after a refused save and after the game wrote the open slot. The
-log pane is named."""
+log pane is named. A question is announced by its title and described by its
+message."""
 
 import os
 import shutil
@@ -72,6 +74,8 @@ def field_labelled(application, label_text):
                   if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY]
     if labelledBy != [label]:
         failures.append("the field of '%s' is labelled by %r" % (label_text, labelledBy))
+    if field.name != label_text:
+        failures.append("the field of '%s' is named %r" % (label_text, field.name))
     return field
 
 
@@ -112,11 +116,11 @@ def run(process, slot):
         return
     cases = [
         ("seven", (True, "Cannot be read: not a whole number\nChecking reports: stoul",
-                   ["dialog-error"])),
+                   ["Error"])),
         ("3", (False, "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard",
-               ["dialog-warning"])),
+               ["Warning"])),
         ("", (True, "Cannot be read: empty: type a number\nChecking reports: wxTextCtrl of is empty.",
-              ["dialog-error"])),
+              ["Error"])),
         ("1", (False, "", [])),
     ]
     for text, expected in cases:
@@ -172,6 +176,48 @@ def tell_outcomes(application, slot):
     if status.name != written:
         failures.append("the status bar reads %r after the game's write" % status.name)
     listener.deregister("object:announcement")
+    ask_before_reloading(application)
+
+
+def ask_before_reloading(application):
+    """Reloading with edits asks first: the question is an alert named by its
+    title and described by its message, not named by its kind."""
+    reload = wait_for("the changed-file bar's Reload button", lambda: first(
+        application, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Reload"))
+    if reload is None:
+        return
+    # Clicked, not pressed by the button's action: the action would run the
+    # question's own event loop inside the accessibility call, and the editor
+    # could not answer this test until the question closed.
+    click(reload)
+    title = "Reload and discard your edits?"
+    alert = wait_for("the question '%s'" % title, lambda: first(
+        application, lambda a: a.getRole() == pyatspi.ROLE_ALERT))
+    if alert is None:
+        return
+    if alert.name != title:
+        failures.append("the question is named %r" % alert.name)
+    if not alert.description.startswith("Reload 'gameInProgress.save' as it is now on disk?\n\n"
+                                        "Reloading discards the changes"):
+        failures.append("the question is described as %r" % alert.description)
+    keep = first(alert, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Keep my edits")
+    if keep is None:
+        failures.append("the question has no button 'Keep my edits'")
+        return
+    click(keep)
+    wait_for("the question answered", lambda: first(
+        application, lambda a: a.getRole() == pyatspi.ROLE_ALERT) is None
+        and "answered")
+
+
+def click(button):
+    box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                    str(box.y + box.height // 2), "click", "1"], check=True)
+
+
+def first(root, predicate):
+    return pyatspi.findDescendant(root, predicate)
 
 
 if __name__ == "__main__":

@@ -216,44 +216,63 @@ TEST_F(LiveCheck, ErrorsAndWarningsShowAnIconAndReachAssistiveTechnology)
     {
         const char* text;
         const char* icon;
+        std::vector<std::string> iconNames;
         bool invalid;
         std::string description;
     } cases[] = {
-        {"seven", "dialog-error", true,
+        {"seven",
+         "dialog-error",
+         {"Error"},
+         true,
          "Cannot be read: not a whole number\nChecking reports: stoul"},
-        {"", "dialog-error", true,
+        {"",
+         "dialog-error",
+         {"Error"},
+         true,
          "Cannot be read: empty: type a number\nChecking reports: wxTextCtrl of is empty."},
-        {"3", "dialog-warning", false,
+        {"3",
+         "dialog-warning",
+         {"Warning"},
+         false,
          "3 is not a value the game uses\nthe game uses 0 easy, 1 medium, 2 hard"},
-        {"4294967296", "dialog-error", true,
+        {"4294967296",
+         "dialog-error",
+         {"Error"},
+         true,
          "Cannot be read: above 4294967295\nChecking reports: stoul"},
-        {"2 apples", "dialog-warning", false, "reads 2; the rest is ignored"},
-        {"1", "", false, ""},
+        {"2 apples", "dialog-warning", {"Warning"}, false, "reads 2; the rest is ignored"},
+        {"1", "", {}, false, ""},
     };
     wxTextCtrl* const skill = object(2);
-    // A field that never held a mark shows none.
+    // A field that never held a mark shows none, and is named by its label.
     NativeFieldState native = nativeFieldState(skill);
     EXPECT_EQ(native.iconName, "");
     EXPECT_FALSE(native.invalidEntry);
+    EXPECT_EQ(native.name, "Skill level");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string("'") + c.text + "'");
         typeKeys(skill, c.text);
         native = nativeFieldState(skill);
         EXPECT_EQ(native.iconName, c.icon);
+        // The icon is named by what it means, not by its picture's name.
+        EXPECT_EQ(native.iconNames, c.iconNames);
         EXPECT_EQ(native.invalidEntry, c.invalid);
         EXPECT_EQ(native.description, c.description);
         EXPECT_EQ(native.description, toolTipOf(skill));
+        EXPECT_EQ(native.name, "Skill level");
     }
     // From error straight to warning and back to fine: nothing is left over.
     typeKeys(skill, "x");
     typeKeys(skill, "9");
     native = nativeFieldState(skill);
     EXPECT_EQ(native.iconName, "dialog-warning");
+    EXPECT_EQ(native.iconNames, std::vector<std::string>{"Warning"});
     EXPECT_FALSE(native.invalidEntry);
     typeKeys(skill, "2");
     native = nativeFieldState(skill);
     EXPECT_EQ(native.iconName, "");
+    EXPECT_TRUE(native.iconNames.empty());
     EXPECT_FALSE(native.invalidEntry);
     EXPECT_EQ(native.description, "");
 }
