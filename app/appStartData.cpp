@@ -6,6 +6,7 @@
 #include "support/languages.h"
 #include "support/wideNarrow.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,12 @@ constexpr int MaxPrefNameLength = prefPath::MaxNameLength;
 
 const std::string ErrorLogName = "savesEditorErrorLog.txt";
 const std::string WarningLogName = "savesEditorWarningLog.txt";
+
+std::string environmentText(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
 } // namespace
 
 AppStartData::AppStartData()
@@ -68,6 +75,38 @@ void AppStartData::loadTexts()
                                      GameObjectRowCount);
     bagBonusesTexts.initializeTexts(logFiles.errorLog, textsDirectory + BagBonusesTextsFile,
                                     BagBonusRowCount);
+    loadTranslatedTexts();
+}
+
+void AppStartData::loadTranslatedTexts()
+{
+    std::string folder;
+    for (const std::string& language :
+         preferredLanguages(environmentText("LANGUAGE"), messagesLocaleName()))
+    {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(textsDirectory + language, ignored))
+        {
+            folder = textsDirectory + language + "/";
+            break;
+        }
+    }
+    if (folder.empty())
+    {
+        return;
+    }
+    translatedHeadersTexts.initializeTexts(logFiles.errorLog, folder + HeaderTextsFile,
+                                           HeaderRows.size());
+    translatedGameObjectsTexts.initializeTexts(logFiles.errorLog, folder + GameObjectsTextsFile,
+                                               GameObjectRowCount);
+    translatedBagBonusesTexts.initializeTexts(logFiles.errorLog, folder + BagBonusesTextsFile,
+                                              BagBonusRowCount);
+}
+
+const TextsBlocks& AppStartData::shownTexts(const TextsBlocks& translated,
+                                            const TextsBlocks& english)
+{
+    return translated ? translated : english;
 }
 
 std::string getCampaignLocaleTextsFile(const std::string& language, const std::string& fileName)

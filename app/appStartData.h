@@ -33,10 +33,23 @@ public:
     // The folder under data/language/ of the campaign texts: the user's
     // language when the data holds it, else "english" (campaignLanguageFolder).
     std::string campaignLanguage;
+    // The pages' labels in the user's language: the same texts files in the
+    // folder of the first preferred language that has one under
+    // textsDirectory ("data/savesEditor/de/"); empty, not usable, when none
+    // has. The pages show shownTexts() of each, log lines name the fields by
+    // the English texts above.
+    TextsBlocks translatedHeadersTexts;
+    TextsBlocks translatedGameObjectsTexts;
+    TextsBlocks translatedBagBonusesTexts;
+
+    // `translated` when it loaded, else `english`: a language whose file is
+    // missing or malformed shows the English labels.
+    static const TextsBlocks& shownTexts(const TextsBlocks& translated, const TextsBlocks& english);
 
 private:
     void loadEverything();
     void loadTexts();
+    void loadTranslatedTexts();
 };
 
 // "data/language/" + language + "/" + fileName.

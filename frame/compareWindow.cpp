@@ -351,7 +351,7 @@ void CompareWindow::listRows()
             continue;
         }
         wxVector<wxVariant> cells;
-        cells.push_back(toWide(row.label));
+        cells.push_back(slot.shownName(row.field));
         cells.push_back(shownValue(row.field.left, row.field.leftPresent, row.leftUnreadable));
         cells.push_back(shownValue(row.field.right, row.field.rightPresent, row.rightUnreadable));
         // In words, so that it does not rest on a colour.
@@ -421,9 +421,10 @@ void CompareWindow::useValue()
     const bool taken = runCommand(
         editor.log, editor.tellOutcome,
         {"Error: '" + row.label + "' cannot take its value from " + logName + ": ", "\n", "",
-         [&row](const std::exception&) {
+         [&](const std::exception&)
+         {
              return wxString::Format(_("%s cannot take that value; the log says why"),
-                                     toWide(row.label));
+                                     slot.shownName(row.field));
          }},
         [&]
         {
@@ -444,7 +445,7 @@ void CompareWindow::useValue()
     editor.log.window << toWide("'" + row.label + "' of the slot is now " + value + ", from " +
                                 logName + "; the file is written when you save.\n");
     editor.tellOutcome(wxString::Format(_("%s is now %s; the file is written when you save"),
-                                        toWide(row.label), toWide(value)));
+                                        slot.shownName(row.field), toWide(value)));
 }
 
 void CompareWindow::restoreVersion()

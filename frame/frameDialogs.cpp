@@ -144,7 +144,7 @@ void MyFrame::restoreFromBackupDialog(wxCommandEvent& WXUNUSED(event))
                     {
                         if (row.field.differs)
                         {
-                            names += (names.empty() ? "" : ", ") + toWide(row.label);
+                            names += (names.empty() ? "" : ", ") + openSlot.shownName(row.field);
                         }
                     }
                     const auto count = static_cast<unsigned>(compared.differing);

@@ -28,10 +28,16 @@ MyFrame::MyFrame(AppStartData& startData)
                                wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
                                wxTextCtrlNameStr)),
       mainSizer(new wxBoxSizer(wxVERTICAL)),
-      headerPage(notebook, startData.headersTexts, PageRows::WhenNeeded),
-      gameObjectsPage(notebook, startData.gameObjectsTexts, PageRows::WhenNeeded),
-      bagBonusesPage(notebook, startData.bagBonusesTexts, PageRows::WhenNeeded), slotData(),
-      prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
+      headerPage(notebook, AppStartData::shownTexts(startData.translatedHeadersTexts,
+                                                    startData.headersTexts),
+                 PageRows::WhenNeeded),
+      gameObjectsPage(notebook, AppStartData::shownTexts(startData.translatedGameObjectsTexts,
+                                                         startData.gameObjectsTexts),
+                 PageRows::WhenNeeded),
+      bagBonusesPage(notebook, AppStartData::shownTexts(startData.translatedBagBonusesTexts,
+                                                        startData.bagBonusesTexts),
+                 PageRows::WhenNeeded),
+      slotData(), prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
       campaignTexts(
           startData.logFiles.errorLog,
           getCampaignLocaleTextsFile(startData.campaignLanguage, "1player_saveAndLoad.txt"), 9),
@@ -39,6 +45,10 @@ MyFrame::MyFrame(AppStartData& startData)
       openSlot(slotData.slot, pages(),
                backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath()))))
 {
+    // The log names the fields in English whatever the pages show.
+    headerPage.keepLogLabels(startData.headersTexts);
+    gameObjectsPage.keepLogLabels(startData.gameObjectsTexts);
+    bagBonusesPage.keepLogLabels(startData.bagBonusesTexts);
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
     mainSizer->Add(logWindow, 0, wxEXPAND, 0);
     statusLine = new StatusLine(this);

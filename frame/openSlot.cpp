@@ -10,6 +10,7 @@
 #include "support/wideNarrow.h"
 
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -261,6 +262,32 @@ SlotVersion OpenSlot::asShown() const
 FieldLabels OpenSlot::labels() const
 {
     return {pages[0]->labels(), pages[1]->labels(), pages[2]->labels()};
+}
+
+FieldLabels OpenSlot::shownLabels() const
+{
+    return {pages[0]->shownLabels(), pages[1]->shownLabels(), pages[2]->shownLabels()};
+}
+
+wxString OpenSlot::shownName(const FieldDifference& field) const
+{
+    const std::string label = shownLabels().of(field.page, field.row, std::string());
+    if (!label.empty())
+    {
+        return toWide(label);
+    }
+    if (field.member == "bagBonuses")
+    {
+        // TRANSLATORS: a counter of the bag bonuses that no page row shows,
+        // counted from 1.
+        return wxString::Format(_("Bag bonus %u"), static_cast<unsigned>(field.counter + 1));
+    }
+    if (field.key == "leadingValue")
+    {
+        // TRANSLATORS: the first number of the slot record, which no page shows.
+        return _("Leading value");
+    }
+    return toWide(field.key);
 }
 
 void OpenSlot::showField(SlotPage page, std::size_t row, const std::string& text)

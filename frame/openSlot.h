@@ -241,8 +241,13 @@ public:
     // The version the pages show now: the record with every field that reads
     // put into it, the others kept as their text (versionAsShown).
     SlotVersion asShown() const;
-    // The pages' labels, row by row.
+    // The pages' labels, row by row, as log lines name the fields (English).
     FieldLabels labels() const;
+    // The same as the pages show them, in the user's language.
+    FieldLabels shownLabels() const;
+    // What the user knows `field` by: its page's label as shown, or for a
+    // field no page shows, a name in the user's language.
+    wxString shownName(const FieldDifference& field) const;
     // The field of `page` at `row` shows `text` as the record's value: not an
     // edit. A row the page lacks is left alone.
     void showField(SlotPage page, std::size_t row, const std::string& text);

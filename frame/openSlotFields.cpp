@@ -27,8 +27,8 @@ namespace
 constexpr const char* UnreadPrefix = "Error: exception thrown while processing assignation from "
                                      "wxTextCtrls values with 'SaveSlotInfos' data: ";
 
-// Calls `visit(label, verdict)` for each field of `pages` that does not read,
-// page by page.
+// Calls `visit(page, row, verdict)` for each field of `pages` that does not
+// read, page by page.
 template <typename Visit>
 void eachUnreadable(const std::array<FieldPage*, 3>& pages, const Visit& visit)
 {
@@ -39,7 +39,7 @@ void eachUnreadable(const std::array<FieldPage*, 3>& pages, const Visit& visit)
             const FieldVerdict verdict = page->verdictOf(row);
             if (verdict.state == FieldState::Error)
             {
-                visit(page->labelOf(row), verdict);
+                visit(*page, row, verdict);
             }
         }
     }
@@ -154,8 +154,9 @@ std::vector<RangeWarning> OpenSlot::reportRangeWarnings(const CommandLog& log) c
 std::vector<std::string> OpenSlot::unreadableFieldLabels() const
 {
     std::vector<std::string> labels;
-    const auto collect = [&labels](const std::string& label, const FieldVerdict&)
-    { labels.push_back(label); };
+    // Told on the status line: named as the pages show them.
+    const auto collect = [&labels](const FieldPage& page, std::size_t row, const FieldVerdict&)
+    { labels.push_back(page.shownLabelOf(row)); };
     eachUnreadable(pages, collect);
     return labels;
 }
@@ -168,9 +169,10 @@ wxString OpenSlot::unreadableOutcome(const wxString& naming, const wxString& unn
 
 void OpenSlot::reportUnreadableFields(const CommandLog& log) const
 {
-    const auto report = [&log](const std::string& label, const FieldVerdict& verdict)
+    const auto report = [&log](const FieldPage& page, std::size_t row, const FieldVerdict& verdict)
     {
-        std::string line = "Not saved: '" + label + "' does not read: " + verdict.reason;
+        std::string line =
+            "Not saved: '" + page.labelOf(row) + "' does not read: " + verdict.reason;
         if (!verdict.explanation.empty())
         {
             line += " (" + verdict.explanation + ")";

@@ -378,7 +378,7 @@ std::string OpenSlot::typedName(const SlotSnapshot& before, const SlotSnapshot& 
         {
             if (textsBefore[row] != textsAfter[row] && ++changed == 1)
             {
-                first = pages[page]->labelOf(row);
+                first = pages[page]->shownLabelOf(row);
             }
         }
     }

@@ -219,12 +219,42 @@ StoredRows FieldPage::storedRows(const GameSlotData& slot) const
 std::string FieldPage::labelOf(std::size_t row) const
 {
     ensureBuiltForReading();
+    if (row < logLabels.size() && row < staticTexts.size())
+    {
+        return logLabels[row];
+    }
+    return shownLabelOf(row);
+}
+
+void FieldPage::keepLogLabels(const TextsBlocks& english)
+{
+    logLabels.clear();
+    for (std::size_t row = 0; row < english.size(); ++row)
+    {
+        logLabels.push_back(english[row]);
+    }
+}
+
+std::string FieldPage::shownLabelOf(std::size_t row) const
+{
+    ensureBuiltForReading();
     return row < staticTexts.size() && staticTexts[row] != nullptr
                ? toNarrow(staticTexts[row]->GetLabel())
                : "row " + std::to_string(row);
 }
 
 std::vector<std::string> FieldPage::labels() const
+{
+    ensureBuiltForReading();
+    std::vector<std::string> all;
+    for (std::size_t row = 0; row < staticTexts.size(); ++row)
+    {
+        all.push_back(staticTexts[row] != nullptr ? labelOf(row) : std::string());
+    }
+    return all;
+}
+
+std::vector<std::string> FieldPage::shownLabels() const
 {
     ensureBuiltForReading();
     std::vector<std::string> all;

@@ -90,10 +90,18 @@ public:
     // The rows applying reads from `slot`.
     virtual std::size_t rowsRead(const GameSlotData& slot) const;
 
-    // The row's label; "row N" for a row without one.
+    // The row's label as log lines name it: the English texts' line (see
+    // keepLogLabels), else what the page shows; "row N" for a row without one.
     std::string labelOf(std::size_t row) const;
-    // Every row's label in row order, empty for a row without one.
+    // The row's label as the page shows it, in the user's language.
+    std::string shownLabelOf(std::size_t row) const;
+    // Every row's label in row order, empty for a row without one: as log
+    // lines name them (labels) and as the page shows them (shownLabels).
     std::vector<std::string> labels() const;
+    std::vector<std::string> shownLabels() const;
+    // Log lines stay English while the page shows `english`'s texts in the
+    // user's language: labelOf takes these.
+    void keepLogLabels(const TextsBlocks& english);
     // Empties every field.
     void eraseFields();
 
@@ -155,4 +163,6 @@ private:
     std::vector<std::function<void(FieldPage& page)>> builtListeners;
     // The rows a fresh record has: the ones checking as typed judges.
     std::size_t judgedRows;
+    // The English labels log lines name the rows by (keepLogLabels).
+    std::vector<std::string> logLabels;
 };

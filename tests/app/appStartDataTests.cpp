@@ -14,11 +14,47 @@
 #include <optional>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace
 {
+// Puts the variables named back as they were when it goes.
+class EnvironmentKept
+{
+public:
+    explicit EnvironmentKept(std::vector<std::string> names) : names(std::move(names))
+    {
+        for (const std::string& name : this->names)
+        {
+            const char* value = std::getenv(name.c_str());
+            values.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    EnvironmentKept(const EnvironmentKept&) = delete;
+    EnvironmentKept& operator=(const EnvironmentKept&) = delete;
+    ~EnvironmentKept()
+    {
+        for (std::size_t index = 0; index < names.size(); ++index)
+        {
+            if (values[index])
+            {
+                setenv(names[index].c_str(), values[index]->c_str(), 1);
+            }
+            else
+            {
+                unsetenv(names[index].c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::string> names;
+    std::vector<std::optional<std::string>> values;
+};
+
 const std::string Success = "Pref path opened with success !\n";
 const std::string LogFilesFailure =
     "Error: couldn't open 'error log file' and/or 'warning log file' .\n";
@@ -140,6 +176,74 @@ TEST_F(StartDataTest, TheCampaignTextsFollowTheLanguageWhenTheDataHoldsItsFolder
     {
         unsetenv("LC_ALL");
     }
+}
+
+// The pages' labels come from the texts files of the first preferred language
+// that has a folder beside the English files, English otherwise; the
+// start-up's own lines and the English blocks are the same in every language.
+TEST_F(StartDataTest, ThePagesLabelsFollowTheLanguageWhenItHasTextsFiles)
+{
+    const struct
+    {
+        const char* locale;
+        const char* languageList;
+        std::string header;
+        std::string gameObject;
+        std::string bagBonus;
+    } cases[] = {
+        {"C", "", "Campaign and date", "Campaign type", "Extra lives"},
+        {"C", "de", "Campaign and date", "Campaign type", "Extra lives"},
+        {"en_GB.UTF-8", "", "Campaign and date", "Campaign type", "Extra lives"},
+        {"it_IT.UTF-8", "", "Campaign and date", "Campaign type", "Extra lives"},
+        {"de_DE.UTF-8", "", "Kampagne und Datum", "Kampagnenart", "Extraleben"},
+        {"fr_FR.UTF-8", "", "Campagne et date", "Type de campagne", "Vies supplémentaires"},
+        {"es_ES.UTF-8", "", "Campaña y fecha", "Tipo de campaña", "Vidas extra"},
+        {"fr_FR.UTF-8", "it:es", "Campaña y fecha", "Tipo de campaña", "Vidas extra"},
+    };
+    const EnvironmentKept kept({"LC_ALL", "LANGUAGE"});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.locale) + " LANGUAGE=" + c.languageList);
+        setenv("LC_ALL", c.locale, 1);
+        setenv("LANGUAGE", c.languageList, 1);
+        const auto startData = start();
+        EXPECT_EQ(output, Success);
+        ASSERT_TRUE(*startData);
+        EXPECT_EQ(startData->gameObjectsTexts[0], "Campaign type");
+        const TextsBlocks& header =
+            AppStartData::shownTexts(startData->translatedHeadersTexts, startData->headersTexts);
+        const TextsBlocks& objects = AppStartData::shownTexts(startData->translatedGameObjectsTexts,
+                                                              startData->gameObjectsTexts);
+        const TextsBlocks& bonuses = AppStartData::shownTexts(startData->translatedBagBonusesTexts,
+                                                              startData->bagBonusesTexts);
+        ASSERT_EQ(header.size(), 2u);
+        ASSERT_EQ(objects.size(), 9u);
+        ASSERT_EQ(bonuses.size(), 6u);
+        EXPECT_EQ(header[0], c.header);
+        EXPECT_EQ(objects[0], c.gameObject);
+        EXPECT_EQ(bonuses[0], c.bagBonus);
+        // A language without texts files is no error.
+        EXPECT_TRUE(errorLogEntries().empty());
+    }
+
+    // A language's file with a line too few: that page stays English, the
+    // others are translated, and the error log names the file.
+    std::ofstream(work / "data" / "savesEditor" / "de" / "savesEditorGameObjects.txt")
+        << "Kampagnenart\nPunkte\n";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "", 1);
+    const auto startData = start();
+    EXPECT_EQ(output, Success);
+    EXPECT_EQ(AppStartData::shownTexts(startData->translatedGameObjectsTexts,
+                                       startData->gameObjectsTexts)[0],
+              "Campaign type");
+    EXPECT_EQ(
+        AppStartData::shownTexts(startData->translatedHeadersTexts, startData->headersTexts)[0],
+        "Kampagne und Datum");
+    const std::vector<std::string> entries = errorLogEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NE(entries[0].find("data/savesEditor/de/savesEditorGameObjects.txt"), std::string::npos)
+        << entries[0];
 }
 
 TEST_F(StartDataTest, PreferenceFolderNotFoundStopsEverything)

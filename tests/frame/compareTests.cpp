@@ -207,9 +207,9 @@ TEST_F(CompareTest, ListsExactlyTheDifferingFieldsByLabelForEachPairOfVersions)
         {"The fields as shown now", 0, "The file on disk", 0, {skill, coins, rim, bombs}},
         {"The slot as last applied", 0, "The file on disk", 0, {skill, rim, bombs}},
         {"The fields as shown now", 0, "The slot as last applied", 0, {coins}},
-        {"The slot as last applied", 0, "Backup of", 1, {"leadingValue", skill, score}},
+        {"The slot as last applied", 0, "Backup of", 1, {"Leading value", skill, score}},
         {"The file on disk", 0, "Backup of", 0, {}},
-        {"Backup of", 1, "Another slot file", 0, {"leadingValue", racket, score}},
+        {"Backup of", 1, "Another slot file", 0, {"Leading value", racket, score}},
     };
     for (const auto& pair : pairs)
     {
@@ -258,15 +258,17 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     pick(window()->rightChoice, "Backup of");
-    ASSERT_EQ(differingLabels(), (Labels{"leadingValue", objectLabel(2)}));
+    ASSERT_EQ(differingLabels(), (Labels{"Leading value", objectLabel(2)}));
 
     const struct
     {
+        // As the list and the status line show it, and as the log names it.
         std::string label;
+        std::string logged;
         bool byEnter;
         std::function<bool()> taken;
     } uses[] = {
-        {objectLabel(2), false,
+        {objectLabel(2), objectLabel(2), false,
          [&]
          {
              return text(frame->gameObjectsPage.textCtrls.at(2)) ==
@@ -274,7 +276,8 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
                     frame->slotData.slot.skillLevel == backup.skillLevel &&
                     !frame->gameObjectsPage.shown.edited(2);
          }},
-        {"leadingValue", true,
+        // No page shows it: the list names it in words, the log by its key.
+        {"Leading value", "leadingValue", true,
          [&] { return frame->slotData.slot.leadingValue == backup.leadingValue; }},
     };
     for (const auto& use : uses)
@@ -298,7 +301,7 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
         }
         EXPECT_TRUE(use.taken());
         EXPECT_EQ(frame->openSlot.undoName(), "Use this value");
-        EXPECT_NE(logSince(mark).find("'" + use.label + "'"), std::string::npos) << logSince(mark);
+        EXPECT_NE(logSince(mark).find("'" + use.logged + "'"), std::string::npos) << logSince(mark);
         EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()).rfind(use.label + " is now ", 0), 0u)
             << toNarrow(frame->statusLine->GetLabel());
         // The window follows: that row no longer differs.
@@ -309,7 +312,7 @@ TEST_F(CompareTest, UseThisValueIsOneStep)
         EXPECT_FALSE(use.taken());
         EXPECT_EQ(gameSaving::encodeSlot(frame->slotData.slot), before);
         EXPECT_EQ(text(frame->gameObjectsPage.textCtrls.at(2)), skillText);
-        EXPECT_EQ(differingLabels(), (Labels{"leadingValue", objectLabel(2)}));
+        EXPECT_EQ(differingLabels(), (Labels{"Leading value", objectLabel(2)}));
     }
 }
 

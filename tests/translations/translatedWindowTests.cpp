@@ -5,8 +5,10 @@
 #include "app/translations.h"
 #include "dialogAnswers.h"
 #include "fields/gameObjectRows.h"
+#include "frame/compareWindow.h"
 #include "frame/statusLine.h"
 #include "frameFixture.h"
+#include "pages/fieldAccessibility.h"
 #include "support/wideNarrow.h"
 
 #include <wx/menu.h>
@@ -133,10 +135,55 @@ TEST_F(TranslatedWindow, TheAddedMenusTheTitleAndTheCloseQuestionSpeakTheLanguag
                        "avant d'enregistrer », et l'écrit dans le fichier d'où il vient (si aucun "
                        "fichier n'est encore ouvert, il demande où). « Abandonner » jette les "
                        "modifications.|_Enregistrer|_Abandonner|A_nnuler"));
-    // The Edit menu's words are translated; the step's name is the field's
-    // label, which comes from the texts files in every language.
+    // The Edit menu's words are translated, and so is the step's name: the
+    // field's label as the page shows it, from the language's texts file.
     frame->openSlot.endTyping();
-    EXPECT_EQ(itemLabel(menus.undoItem), expected("Undo Coins", "Annuler : Coins"));
+    EXPECT_EQ(itemLabel(menus.undoItem), expected("Undo Coins", "Annuler : Pièces"));
+}
+
+// The pages' labels come from the texts files of the language, beside the
+// English ones; the compare window's rows and the fields' accessible names
+// follow them, a field no page shows included. The log still names the
+// fields in English (the session's log is compared across the languages).
+TEST_F(TranslatedWindow, ThePagesLabelsAndTheCompareRowsSpeakTheLanguage)
+{
+    const struct
+    {
+        const FieldPage* page;
+        std::size_t row;
+        std::string english;
+        std::string inFrench;
+    } labels[] = {
+        {&frame->headerPage, 0, "Campaign and date", "Campagne et date"},
+        {&frame->gameObjectsPage, 2, "Skill level", "Difficulté"},
+        {&frame->gameObjectsPage, 8, "Rim count", "Nombre de bords"},
+        {&frame->bagBonusesPage, 5, "Laser racket", "Raquette laser"},
+    };
+    for (const auto& label : labels)
+    {
+        SCOPED_TRACE(label.english);
+        EXPECT_EQ(utf8(label.page->staticTexts.at(label.row)->GetLabel()),
+                  expected(label.english, label.inFrench));
+        EXPECT_EQ(nativeFieldState(label.page->textCtrls.at(label.row)).name,
+                  expected(label.english, label.inFrench));
+        EXPECT_EQ(label.page->labelOf(label.row), label.english);
+    }
+
+    const fs::path slot = copySample("gameInProgress.save");
+    frame->loadSlotFromPath(slot.string());
+    frame->openCompareWindow();
+    CompareWindow* const window = frame->openedCompareWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> rows;
+    for (unsigned item = 0; item < static_cast<unsigned>(window->rows->GetItemCount()); ++item)
+    {
+        rows.push_back(utf8(window->rows->GetTextValue(item, 0)));
+    }
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[0], expected("Leading value", "Valeur de tête"));
+    EXPECT_EQ(rows[1], expected("Campaign type", "Type de campagne"));
+    EXPECT_EQ(rows[2], expected("Skill level", "Difficulté"));
+    window->Destroy();
 }
 
 // The status line says the outcome in the language; the log keeps its words.
@@ -156,7 +203,7 @@ TEST_F(TranslatedWindow, TheStatusLineSpeaksTheLanguage)
     choose(SaveId);
     EXPECT_EQ(
         utf8(frame->statusLine->GetLabel()),
-        expected("Not saved: Coins cannot be read", "Non enregistré : Coins ne peut pas être lu"));
+        expected("Not saved: Coins cannot be read", "Non enregistré : Pièces ne peut pas être lu"));
     EXPECT_EQ(logSince(mark).rfind("Error: exception thrown while processing assignation", 0), 0u)
         << logSince(mark);
 }
