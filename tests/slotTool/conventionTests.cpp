@@ -689,6 +689,11 @@ void goldTexts(const std::filesystem::path& folder, const std::string& name)
     std::filesystem::create_directories(folder / name);
     for (const auto& entry : std::filesystem::directory_iterator(SourceTexts))
     {
+        // The translated labels lie in a folder per language beside them.
+        if (!entry.is_regular_file())
+        {
+            continue;
+        }
         std::string texts = fileBytes(entry.path());
         const std::size_t coins = texts.find("Coins");
         if (coins != std::string::npos)
