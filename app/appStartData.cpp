@@ -6,6 +6,7 @@
 #include "support/languages.h"
 #include "support/wideNarrow.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -24,6 +25,16 @@ std::string environmentText(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+// Loads the three page texts files of `folder` into `pages`: headers, game
+// objects, bag bonuses.
+void loadPageTexts(LogFile& errorLog, const std::string& folder,
+                   const std::array<TextsBlocks*, 3>& pages)
+{
+    pages[0]->initializeTexts(errorLog, folder + HeaderTextsFile, HeaderRows.size());
+    pages[1]->initializeTexts(errorLog, folder + GameObjectsTextsFile, GameObjectRowCount);
+    pages[2]->initializeTexts(errorLog, folder + BagBonusesTextsFile, BagBonusRowCount);
 }
 } // namespace
 
@@ -69,12 +80,8 @@ void AppStartData::loadTexts()
                   << std::flush;
         return;
     }
-    headersTexts.initializeTexts(logFiles.errorLog, textsDirectory + HeaderTextsFile,
-                                 HeaderRows.size());
-    gameObjectsTexts.initializeTexts(logFiles.errorLog, textsDirectory + GameObjectsTextsFile,
-                                     GameObjectRowCount);
-    bagBonusesTexts.initializeTexts(logFiles.errorLog, textsDirectory + BagBonusesTextsFile,
-                                    BagBonusRowCount);
+    loadPageTexts(logFiles.errorLog, textsDirectory,
+                  {&headersTexts, &gameObjectsTexts, &bagBonusesTexts});
     loadTranslatedTexts();
 }
 
@@ -95,12 +102,9 @@ void AppStartData::loadTranslatedTexts()
     {
         return;
     }
-    translatedHeadersTexts.initializeTexts(logFiles.errorLog, folder + HeaderTextsFile,
-                                           HeaderRows.size());
-    translatedGameObjectsTexts.initializeTexts(logFiles.errorLog, folder + GameObjectsTextsFile,
-                                               GameObjectRowCount);
-    translatedBagBonusesTexts.initializeTexts(logFiles.errorLog, folder + BagBonusesTextsFile,
-                                              BagBonusRowCount);
+    loadPageTexts(
+        logFiles.errorLog, folder,
+        {&translatedHeadersTexts, &translatedGameObjectsTexts, &translatedBagBonusesTexts});
 }
 
 const TextsBlocks& AppStartData::shownTexts(const TextsBlocks& translated,
