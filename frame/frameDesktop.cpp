@@ -4,6 +4,7 @@
 #include "frame/myFrame.h"
 #include "frame/runCommand.h"
 
+#include "frame/pageKeys.h"
 #include "frame/windowIcon.h"
 #include "saves/commandLog.h"
 #include "support/wideNarrow.h"
@@ -69,6 +70,7 @@ void MyFrame::connectToDesktop()
         {wxACCEL_CTRL | wxACCEL_SHIFT, 'C', CompareId},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(shortcuts)), shortcuts));
+    switchPagesByKeys(this, notebook);
     // Close() and not Destroy(): the window's own close handling decides.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CloseShortcutId);

@@ -410,6 +410,77 @@ TEST_F(DesktopTest, KeyboardTabWalksEveryPageToTheLogPane)
     EXPECT_EQ(pressPageKey(WXK_PAGEDOWN, 2), 2);
 }
 
+// Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+Page Down and Up switch pages wherever the
+// focus is: the log keeps it, a field of the page that goes hands it to the
+// tab strip, and the tab strip takes one page per key, not two.
+TEST_F(DesktopTest, KeyboardSwitchesPagesFromTheLogAFieldAndTheTabStrip)
+{
+    struct Press
+    {
+        int key;
+        int modifiers;
+        int page;
+    };
+    // From the first page, each press in turn; every key is seen at least once
+    // as it wraps around.
+    const std::vector<Press> presses{
+        {WXK_TAB, wxMOD_CONTROL, 1},      {WXK_PAGEDOWN, wxMOD_CONTROL, 2},
+        {WXK_TAB, wxMOD_CONTROL, 0},      {WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, 2},
+        {WXK_PAGEUP, wxMOD_CONTROL, 1},   {WXK_PAGEDOWN, wxMOD_CONTROL, 2},
+        {WXK_PAGEDOWN, wxMOD_CONTROL, 0}, {WXK_PAGEUP, wxMOD_CONTROL, 2},
+    };
+    wxNotebook* const notebook = frame->notebook;
+    const auto focusOn = [this](wxWindow* target)
+    {
+        frame->Raise();
+        target->SetFocus();
+        wxUIActionSimulator pointer;
+        const wxRect area = target->GetScreenRect();
+        // With no window manager, the keys go to the window under the pointer.
+        pointer.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+        return waitFor([target] { return wxWindow::FindFocus() == target; });
+    };
+    const auto press = [&](const Press& p)
+    {
+        wxUIActionSimulator keyboard;
+        keyboard.Char(p.key, p.modifiers);
+        return waitFor([&] { return notebook->GetSelection() == p.page; });
+    };
+
+    notebook->SetSelection(0);
+    ASSERT_TRUE(focusOn(frame->logWindow));
+    for (const Press& p : presses)
+    {
+        SCOPED_TRACE("from the log to page " + std::to_string(p.page));
+        EXPECT_TRUE(press(p));
+        EXPECT_EQ(wxWindow::FindFocus(), frame->logWindow) << "the log lost the focus";
+    }
+
+    // A field of the page shown: the focus leaves the page that goes.
+    notebook->SetSelection(0);
+    for (const Press& p : presses)
+    {
+        SCOPED_TRACE("from a field to page " + std::to_string(p.page));
+        const std::vector<wxTextCtrl*>& fields = frame->pages()[notebook->GetSelection()]->fields();
+        ASSERT_FALSE(fields.empty());
+        ASSERT_TRUE(focusOn(fields.front()));
+        EXPECT_TRUE(press(p));
+        EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == notebook; }))
+            << "the focus stayed on a hidden field";
+    }
+
+    // The tab strip: one key, one page, though the notebook knows some of
+    // these keys itself. The key after each checks that none moved twice.
+    notebook->SetSelection(0);
+    ASSERT_TRUE(focusOn(notebook));
+    for (const Press& p : presses)
+    {
+        SCOPED_TRACE("from the tab strip to page " + std::to_string(p.page));
+        EXPECT_TRUE(press(p));
+    }
+    EXPECT_EQ(notebook->GetSelection(), presses.back().page);
+}
+
 TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
 {
     // Drawn once the event loop runs.
