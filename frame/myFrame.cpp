@@ -84,6 +84,13 @@ MyFrame::MyFrame(AppStartData& startData)
     headerPage.ensureBuilt();
 
     openSlot.listen([this](const SlotChange& change) { followOpenSlot(change); });
+    openSlot.reportListenerFailuresWith(
+        [this]
+        {
+            reportCurrentFailure(commandLog(), nullptr,
+                                 {"Error: the window failed to follow a change of the slot: ",
+                                  "\n", "while telling the open slot's views", nullptr});
+        });
     // The fresh slot as shown is where the history starts.
     openSlot.startHistory();
     // A field's text event reaches the frame after its page has seen it.

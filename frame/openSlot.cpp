@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -103,8 +104,37 @@ void OpenSlot::tell(const SlotChange& change) const
     const std::vector<std::pair<int, Listener>> told = listeners;
     for (const auto& listener : told)
     {
-        listener.second(change);
+        try
+        {
+            listener.second(change);
+        }
+        catch (...)
+        {
+            if (reportListenerFailure)
+            {
+                reportListenerFailure();
+                continue;
+            }
+            try
+            {
+                throw;
+            }
+            catch (const std::exception& error)
+            {
+                std::cerr << "A view of the open slot failed to follow it: " << error.what()
+                          << '\n';
+            }
+            catch (...)
+            {
+                std::cerr << "A view of the open slot failed to follow it, for no given reason\n";
+            }
+        }
     }
+}
+
+void OpenSlot::reportListenerFailuresWith(std::function<void()> reportCurrentFailure)
+{
+    reportListenerFailure = std::move(reportCurrentFailure);
 }
 
 OpenSlot::Holding::Holding(OpenSlot& slot) : slot(slot), exceptions(std::uncaught_exceptions())
@@ -125,14 +155,7 @@ OpenSlot::Holding::~Holding()
     slot.held = SlotChange();
     if (once.kind != SlotChange::Kind::Nothing || !once.outcome.empty())
     {
-        try
-        {
-            slot.tell(once);
-        }
-        catch (const std::exception&)
-        {
-            // A view that fails to redraw does not undo the command, which is done.
-        }
+        slot.tell(once);
     }
 }
 

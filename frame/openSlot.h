@@ -91,8 +91,12 @@ public:
     int listen(Listener listener);
     void forget(int listening);
     // Tells every listener `change`, unless a command that holds the telling
-    // runs: its own telling then says it once.
+    // runs: its own telling then says it once. A listener that fails does not
+    // undo the command, which is done, nor keep the others from being told:
+    // its failure goes to the report given here, called inside the catch
+    // (standard error until one is given).
     void tell(const SlotChange& change) const;
+    void reportListenerFailuresWith(std::function<void()> reportCurrentFailure);
 
     // Holds the listeners' telling while a command runs its parts (a save
     // applies the fields, then writes), each of which would tell; what they
@@ -314,6 +318,7 @@ private:
     bool filling = false;
 
     std::vector<std::pair<int, Listener>> listeners;
+    std::function<void()> reportListenerFailure;
     int lastListening = 0;
     // While a command holds the telling: how deep, and what it would have told.
     int holding = 0;

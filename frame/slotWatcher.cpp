@@ -330,11 +330,6 @@ void SlotWatcher::windowActivated()
         return;
     }
     lastLook = look.identity;
-    if (look.state == DiskState::Unchanged)
-    {
-        view.clear();
-        return;
-    }
     if (look.state == DiskState::Gone)
     {
         // Nothing to reload; but a bar that says the slot is gone still holds.
@@ -342,6 +337,14 @@ void SlotWatcher::windowActivated()
         {
             view.clear();
         }
+        return;
+    }
+    // The slot is there: should it go again before the watch has seen it
+    // come back, that is said again.
+    goneReported = false;
+    if (look.state == DiskState::Unchanged)
+    {
+        view.clear();
         return;
     }
     // Offered once per change: a bar the user closed stays closed until the

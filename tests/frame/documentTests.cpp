@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -124,5 +125,43 @@ TEST_F(DocumentTest, AViewThatStopsListeningIsToldNothingMore)
     EXPECT_EQ(seen, 1);
     // The others still are.
     EXPECT_EQ(told.size(), 2U);
+}
+
+TEST_F(DocumentTest, AViewThatFailsToFollowIsReportedAndTheOthersStillFollow)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const fs::path errorLog = startData->logFiles.errorLog.path();
+    const int failing = frame->openSlot.listen(
+        [](const SlotChange&) { throw std::runtime_error("the view broke"); });
+    int after = 0;
+    const int following = frame->openSlot.listen([&after](const SlotChange&) { ++after; });
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+    } commands[] = {
+        // A load holds its telling until it ends; a preset tells at once.
+        {"load", [&] { frame->loadSlotFromPath(sample.string()); }},
+        {"preset", [&] { choose(SkillEasyId); }},
+    };
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.command);
+        const std::size_t mark = logMark();
+        const std::size_t logged = readBytes(errorLog).size();
+        const int before = after;
+        command.run();
+        EXPECT_NE(logSince(mark).find(
+                      "Error: the window failed to follow a change of the slot: the view broke\n"),
+                  std::string::npos)
+            << logSince(mark);
+        EXPECT_NE(readBytes(errorLog).substr(logged).find("the view broke"), std::string::npos);
+        EXPECT_EQ(after, before + 1);
+    }
+    // The commands themselves are done.
+    EXPECT_EQ(frame->openSlot.file().path(), sample);
+    EXPECT_EQ(text(object(2)), "0");
+    frame->openSlot.forget(following);
+    frame->openSlot.forget(failing);
 }
 } // namespace

@@ -292,6 +292,23 @@ TEST_F(WatchTest, TheWindowComingBackLeavesTheBarAboutAMissingSlot)
     }
 }
 
+TEST_F(WatchTest, ASlotThatTheWindowFoundBackIsSaidGoneAgainWhenItGoesAgain)
+{
+    // The window comes back while the slot's return is still on its way to
+    // the watch (here: before the event loop turns again), and the slot goes
+    // again before the watch looked: the activation's look is what the
+    // watch has to go on.
+    const std::string bytes = readBytes(slot);
+    fs::remove(slot);
+    ASSERT_TRUE(waitFor([&] { return barSaysGone(); }));
+    writeBytes(slot, bytes);
+    wxActivateEvent activation(wxEVT_ACTIVATE, true);
+    frame->ProcessWindowEvent(activation);
+    EXPECT_FALSE(frame->changedFileBar()->IsShown());
+    fs::remove(slot);
+    EXPECT_TRUE(waitFor([&] { return barSaysGone(); }));
+}
+
 TEST_F(WatchTest, AGameWriteIsKeptOnlyOnceItReadsAsASlot)
 {
     // The game empties the slot, then writes it in pieces of this size: the
