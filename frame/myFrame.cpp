@@ -88,8 +88,8 @@ MyFrame::MyFrame(AppStartData& startData)
         [this]
         {
             reportCurrentFailure(commandLog(), nullptr,
-                                 {"Error: the window failed to follow a change of the slot: ",
-                                  "\n", "while telling the open slot's views", nullptr});
+                                 {"Error: the window failed to follow a change of the slot: ", "\n",
+                                  "while telling the open slot's views", nullptr});
         });
     // The fresh slot as shown is where the history starts.
     openSlot.startHistory();

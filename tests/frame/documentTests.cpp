@@ -131,8 +131,8 @@ TEST_F(DocumentTest, AViewThatFailsToFollowIsReportedAndTheOthersStillFollow)
 {
     const fs::path sample = copySample("gameInProgress.save");
     const fs::path errorLog = startData->logFiles.errorLog.path();
-    const int failing = frame->openSlot.listen(
-        [](const SlotChange&) { throw std::runtime_error("the view broke"); });
+    const int failing = frame->openSlot.listen([](const SlotChange&)
+                                               { throw std::runtime_error("the view broke"); });
     int after = 0;
     const int following = frame->openSlot.listen([&after](const SlotChange&) { ++after; });
     const struct
