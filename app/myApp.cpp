@@ -36,7 +36,7 @@ bool MyApp::OnInit()
     frame->Show(true);
     if (slotPath)
     {
-        frame->openSlotFromOutside(*slotPath);
+        frame->commands.openFromOutside(*slotPath);
     }
     return true;
 }
@@ -48,6 +48,6 @@ bool MyApp::OnExceptionInMainLoop()
     {
         return wxApp::OnExceptionInMainLoop();
     }
-    frame->reportUncaughtFailure();
+    frame->commands.reporter().reportUncaught();
     return true;
 }

@@ -104,11 +104,11 @@ public:
         {
             version.objectValue3 = record.objectValue3 + static_cast<std::uint32_t>(i) + 1;
             writeBytes(slot, gameSaving::encodeSlot(version));
-            SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+            SlotBackups(frame->openSlot.backupsFolder()).keep(slot, BackupSource::EditorSave);
         }
         writeBytes(slot, gameSaving::encodeSlot(record));
-        frame->loadSlotFromPath(slot.string());
-        return SlotBackups(frame->backupsFolder()).list(slot).size() == backups;
+        frame->commands.load(slot.string());
+        return SlotBackups(frame->openSlot.backupsFolder()).list(slot).size() == backups;
     }
 
     TempFolder temp{"compareBenchmark"};
@@ -142,9 +142,9 @@ void openCompareWindow(benchmark::State& state)
     bool complete = true;
     for (auto _ : state)
     {
-        editor.frame->openCompareWindow();
+        editor.frame->views.openCompareWindow();
         state.PauseTiming();
-        CompareWindow* window = editor.frame->openedCompareWindow();
+        CompareWindow* window = editor.frame->views.openedCompareWindow();
         complete = complete && window != nullptr && window->leftChoice->GetCount() == entries &&
                    window->rows->GetItemCount() > 0;
         if (window != nullptr)

@@ -1,14 +1,10 @@
-// The "Set values" and "Checking" commands of the main window, which the
-// open slot carries out.
+// The menu commands of the main window, each the open slot's or its
+// commands': "Set values", "Checking" and the load and save dialogs.
 #include "frame/myFrame.h"
 
 #include "fields/gameObjectRows.h"
 #include "saves/commandLog.h"
 #include "support/wideNarrow.h"
-
-#include <wx/menu.h>
-
-#include <string>
 
 // The row tables hold each preset's first command; the menu's fixed ids must agree.
 static_assert(entryOf(GameObjectRow::SkillLevel).firstPresetId == SkillEasyId);
@@ -25,32 +21,38 @@ static_assert(CampaignWithoutShopId - CampaignWithShopId ==
 
 void MyFrame::bindSkillLevelMenu(wxCommandEvent& event)
 {
-    openSlot.putPreset(event.GetId(), commandLabel(event.GetId()), commandLog());
+    openSlot.putPreset(event.GetId(), commands.commandLabel(event.GetId()),
+                       commands.reporter().log());
 }
 
 void MyFrame::bindRacketSize(wxCommandEvent& event)
 {
-    openSlot.putPreset(event.GetId(), commandLabel(event.GetId()), commandLog());
+    openSlot.putPreset(event.GetId(), commands.commandLabel(event.GetId()),
+                       commands.reporter().log());
 }
 
 void MyFrame::bindRimSize(wxCommandEvent& event)
 {
-    openSlot.putPreset(event.GetId(), commandLabel(event.GetId()), commandLog());
+    openSlot.putPreset(event.GetId(), commands.commandLabel(event.GetId()),
+                       commands.reporter().log());
 }
 
 void MyFrame::bindCampaignType(wxCommandEvent& event)
 {
-    openSlot.putPreset(event.GetId(), commandLabel(event.GetId()), commandLog());
+    openSlot.putPreset(event.GetId(), commands.commandLabel(event.GetId()),
+                       commands.reporter().log());
 }
 
 void MyFrame::bindCampaignHeaderMenu(wxCommandEvent& WXUNUSED(event))
 {
-    openSlot.makeCampaignHeader(campaignTexts, commandLabel(CampaignHeaderId), commandLog());
+    openSlot.makeCampaignHeader(campaignTexts, commands.commandLabel(CampaignHeaderId),
+                                commands.reporter().log());
 }
 
 void MyFrame::bindScoreHeaderMenu(wxCommandEvent& WXUNUSED(event))
 {
-    openSlot.makeScoreHeader(campaignTexts, commandLabel(ScoreHeaderId), commandLog());
+    openSlot.makeScoreHeader(campaignTexts, commands.commandLabel(ScoreHeaderId),
+                             commands.reporter().log());
 }
 
 void MyFrame::runAssignations(GameSlotData& target) const
@@ -60,16 +62,26 @@ void MyFrame::runAssignations(GameSlotData& target) const
 
 void MyFrame::checkTextCtrlValues() const
 {
-    openSlot.checkFields(commandLog());
+    openSlot.checkFields(commands.reporter().log());
 }
 
 void MyFrame::setCurrentValuesToSlot()
 {
-    openSlot.applyFields(commandLabel(SetSlotInfosId), false, commandLog());
+    openSlot.applyFields(commands.commandLabel(SetSlotInfosId), false, commands.reporter().log());
 }
 
-std::string MyFrame::commandLabel(int id) const
+void MyFrame::loadFromFileDialog(wxCommandEvent& WXUNUSED(event))
 {
-    const wxMenuItem* item = menuBar.bar->FindItem(id);
-    return item != nullptr ? toNarrow(item->GetItemLabelText()) : "Command " + std::to_string(id);
+    if (logWindow)
+    {
+        commands.loadThroughDialog();
+    }
+}
+
+void MyFrame::saveToFileDialog(wxCommandEvent& WXUNUSED(event))
+{
+    if (logWindow)
+    {
+        commands.saveThroughDialog();
+    }
 }

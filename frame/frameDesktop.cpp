@@ -1,20 +1,14 @@
 // How the main window meets the desktop: its icon, its keyboard shortcuts,
-// files dropped on it, and slots opened from outside (file manager, command
-// line).
+// files dropped on it, its activation and its closing.
 #include "frame/myFrame.h"
-#include "frame/runCommand.h"
 
 #include "frame/pageKeys.h"
 #include "frame/windowIcon.h"
-#include "saves/commandLog.h"
-#include "support/wideNarrow.h"
 
 #include <wx/accel.h>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
-
-#include <exception>
 
 namespace
 {
@@ -25,7 +19,7 @@ public:
 
     bool OnDropFiles(wxCoord WXUNUSED(x), wxCoord WXUNUSED(y), const wxArrayString& files) override
     {
-        return frame.openDroppedFiles(files);
+        return frame.commands.openDropped(files);
     }
 
 private:
@@ -74,6 +68,26 @@ void MyFrame::connectToDesktop()
     // Close() and not Destroy(): the window's own close handling decides.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, CloseShortcutId);
+    Bind(wxEVT_CLOSE_WINDOW,
+         [this](wxCloseEvent& event)
+         {
+             if (event.CanVeto() && !commands.mayDropUnsavedWork())
+             {
+                 event.Veto();
+                 return;
+             }
+             event.Skip();
+         });
+    // The window coming back: the open file is looked at.
+    Bind(wxEVT_ACTIVATE,
+         [this](wxActivateEvent& event)
+         {
+             event.Skip();
+             if (event.GetActive())
+             {
+                 views.watcher().windowActivated();
+             }
+         });
 
     // The window owns its drop target.
     SetDropTarget(new SlotDropTarget(*this));
@@ -86,36 +100,4 @@ void MyFrame::connectToDesktop()
                             { catchDropsOnTextFields(*this, *built.window()); });
         }
     }
-}
-
-bool MyFrame::openDroppedFiles(const wxArrayString& files)
-{
-    if (!logWindow)
-    {
-        return false;
-    }
-    if (files.size() != 1)
-    {
-        // Which of several slots the user meant is anyone's guess.
-        *logWindow << toWide("Error: ") << static_cast<int>(files.size())
-                   << toWide(
-                          " files were dropped; drop one save file at a time, none was loaded \n");
-        tellOutcome(wxString::Format(_("Not loaded: %d files were dropped; drop one at a time"),
-                                     static_cast<int>(files.size())));
-        return false;
-    }
-    return openSlotFromOutside(toNarrow(files[0]));
-}
-
-bool MyFrame::openSlotFromOutside(const std::string& path)
-{
-    if (!logWindow)
-    {
-        return false;
-    }
-    bool loaded = false;
-    // The slot from outside replaces the current one, as a load does.
-    return runCommand({"Exception thrown: ", "\n", path, nullptr},
-                      [&] { loaded = loadAfterAsking(path); }) &&
-           loaded;
 }

@@ -1,8 +1,8 @@
 #include "frame/myFrame.h"
 
 #include "frame/runCommand.h"
-#include "frame/slotWatcher.h"
 #include "frame/statusLine.h"
+#include "frame/windowQuestions.h"
 
 #include "app/appStartData.h"
 #include "saves/commandLog.h"
@@ -18,6 +18,7 @@
 #include <wx/wupdlock.h>
 
 #include <exception>
+#include <memory>
 
 MyFrame::MyFrame(AppStartData& startData)
     : wxFrame(nullptr, wxID_ANY, wxGetTranslation(FrameTitle), wxDefaultPosition, wxSize(1024, 768),
@@ -39,13 +40,21 @@ MyFrame::MyFrame(AppStartData& startData)
           notebook,
           AppStartData::shownTexts(startData.translatedBagBonusesTexts, startData.bagBonusesTexts),
           PageRows::WhenNeeded),
-      slotData(), prefPathFinder(startData.prefPathFinder), errorLog(startData.logFiles.errorLog),
+      slotData(), prefPathFinder(startData.prefPathFinder),
       campaignTexts(
           startData.logFiles.errorLog,
           getCampaignLocaleTextsFile(startData.campaignLanguage, "1player_saveAndLoad.txt"), 9),
-      gameSavesPath(getGameSavesPath(prefPathFinder)),
+      gameSavesPath(getGameSavesPath(prefPathFinder)), statusLine(new StatusLine(this)),
       openSlot(slotData.slot, pages(),
-               backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath()))))
+               backupsFolderIn(std::filesystem::path(toNarrow(prefPathFinder.getPath())))),
+      commands(openSlot, menuBar,
+               CommandReporter(*logWindow, startData.logFiles.errorLog, *statusLine),
+               std::make_unique<WindowQuestions>(*this, gameSavesPath), prefPathFinder),
+      views(*this, openSlot, menuBar, commands.reporter(),
+            {[this](const std::filesystem::path& path) { showReloadBar(path); },
+             [this](const std::filesystem::path& path) { showGoneBar(path); },
+             [this] { dismissChangedFileBar(); }, nullptr, nullptr},
+            gameSavesPath)
 {
     // The log names the fields in English whatever the pages show.
     headerPage.keepLogLabels(startData.headersTexts);
@@ -53,7 +62,6 @@ MyFrame::MyFrame(AppStartData& startData)
     bagBonusesPage.keepLogLabels(startData.bagBonusesTexts);
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
     mainSizer->Add(logWindow, 0, wxEXPAND, 0);
-    statusLine = new StatusLine(this);
     mainSizer->Add(statusLine, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT));
     nameForScreenReaders(logWindow, _("Log"));
     nameQuestionsForScreenReaders();
@@ -83,11 +91,10 @@ MyFrame::MyFrame(AppStartData& startData)
     // the pages behind it wait for the first frame (see below).
     headerPage.ensureBuilt();
 
-    openSlot.listen([this](const SlotChange& change) { followOpenSlot(change); });
     openSlot.reportListenerFailuresWith(
         [this]
         {
-            reportCurrentFailure(commandLog(), nullptr,
+            reportCurrentFailure(commands.reporter().log(), nullptr,
                                  {"Error: the window failed to follow a change of the slot: ", "\n",
                                   "while telling the open slot's views", nullptr});
         });
@@ -127,19 +134,10 @@ MyFrame::MyFrame(AppStartData& startData)
                 page->ensureBuilt();
             }
         });
-    SlotWatchView watchView;
-    watchView.offerReload = [this](const std::filesystem::path& path) { showReloadBar(path); };
-    watchView.sayGone = [this](const std::filesystem::path& path) { showGoneBar(path); };
-    watchView.clear = [this] { dismissChangedFileBar(); };
-    watchView.tellOutcome = [this](const wxString& words) { tellOutcome(words); };
-    watchView.versionKept = [this] { refreshCompareWindow(); };
-    watcher = std::make_unique<SlotWatcher>(openSlot, commandLog(), std::move(watchView));
-    Bind(wxEVT_CLOSE_WINDOW, &MyFrame::onClose, this);
-    Bind(wxEVT_ACTIVATE, &MyFrame::onActivate, this);
     connectToDesktop();
 }
 
-// Out of line: the watcher's type is complete here.
+// Out of line: the views' and commands' types are complete here.
 MyFrame::~MyFrame() = default;
 
 wxInfoBar* MyFrame::changedFileBar()
@@ -149,43 +147,22 @@ wxInfoBar* MyFrame::changedFileBar()
         // Created hidden: the window's layout changes only when it shows.
         changedFileBarWindow = new wxInfoBar(this);
         changedFileBarWindow->AddButton(ReloadChangedFileId, _("Reload"));
-        changedFileBarWindow->Bind(wxEVT_BUTTON, &MyFrame::reloadChangedFile, this,
-                                   ReloadChangedFileId);
+        changedFileBarWindow->Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&)
+            {
+                changedFileBarWindow->Dismiss();
+                commands.reloadChangedFile();
+            },
+            ReloadChangedFileId);
         changedFileBarWindow->AddButton(CompareChangedFileId, _("&Compare"));
         // The bar stays: Reload is still on offer after the comparison.
         changedFileBarWindow->Bind(
-            wxEVT_BUTTON, [this](wxCommandEvent&) { openCompareWindow(); }, CompareChangedFileId);
+            wxEVT_BUTTON, [this](wxCommandEvent&) { views.openCompareWindow(); },
+            CompareChangedFileId);
         mainSizer->Insert(0, changedFileBarWindow, wxSizerFlags().Expand());
     }
     return changedFileBarWindow;
-}
-
-void MyFrame::tellOutcome(const wxString& words) const
-{
-    if (statusLine != nullptr)
-    {
-        statusLine->tell(words);
-    }
-}
-
-CommandLog MyFrame::commandLog() const
-{
-    return CommandLog(*logWindow, &errorLog);
-}
-
-bool MyFrame::runCommand(const CommandFailure& failure, const std::function<void()>& command) const
-{
-    return ::runCommand(
-        commandLog(), [this](const wxString& words) { tellOutcome(words); }, failure, command);
-}
-
-void MyFrame::reportUncaughtFailure() const
-{
-    reportCurrentFailure(commandLog(), [this](const wxString& words) { tellOutcome(words); },
-                         {"Error: a command stopped on a failure it did not expect: ", "\n",
-                          "caught by the main loop", [](const std::exception&) {
-                              return _("A command failed unexpectedly; the log says why");
-                          }});
 }
 
 void MyFrame::logPrefPathStatus()
@@ -230,7 +207,7 @@ void MyFrame::atStartLogging(const AppStartData& startData)
 
 void MyFrame::setWidgetsWithLoadedSlot()
 {
-    openSlot.showRecord(commandLog());
+    openSlot.showRecord(commands.reporter().log());
 }
 
 void MyFrame::bindMenuBar()
@@ -247,9 +224,10 @@ void MyFrame::bindMenuBar()
     Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
     Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
-    Bind(wxEVT_MENU, &MyFrame::restoreFromBackupDialog, this, RestoreBackupId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { saveOpenSlot(); }, SaveId);
+        wxEVT_MENU, [this](wxCommandEvent&) { commands.restoreBackup(); }, RestoreBackupId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { commands.save(); }, SaveId);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&)
@@ -259,7 +237,7 @@ void MyFrame::bindMenuBar()
             openSlot.undo();
             if (could)
             {
-                tellOutcome(wxString::Format(_("Undone: %s"), name));
+                commands.reporter().tell(wxString::Format(_("Undone: %s"), name));
             }
         },
         UndoId);
@@ -272,10 +250,10 @@ void MyFrame::bindMenuBar()
             openSlot.redo();
             if (could)
             {
-                tellOutcome(wxString::Format(_("Redone: %s"), name));
+                commands.reporter().tell(wxString::Format(_("Redone: %s"), name));
             }
         },
         RedoId);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { openCompareWindow(); }, CompareId);
+        wxEVT_MENU, [this](wxCommandEvent&) { views.openCompareWindow(); }, CompareId);
 }

@@ -70,7 +70,7 @@ TEST(MainLoopBackstop, AFailureNoHandlerCaughtIsReportedAndTheEditorGoesOn)
         EXPECT_EQ(frame->statusLine->told, told + 1);
         EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()),
                   "A command failed unexpectedly; the log says why");
-        const std::string errors = readBytes(frame->errorLog.path());
+        const std::string errors = readBytes(frame->commands.reporter().log().errorLog->path());
         EXPECT_NE(errors.find(prefix + c.reason + " [caught by the main loop]"), std::string::npos)
             << errors;
     }

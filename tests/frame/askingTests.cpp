@@ -72,7 +72,7 @@ TEST_F(AskingTest, ReloadWithUnsavedEditsAsksItsOwnQuestionAndKeepsTheEditsByDef
     EXPECT_EQ(status(), "Not reloaded: your edits are kept");
     wxTEST_DIALOG(pressReload(), ExpectReloadQuestion(wxID_NO));
     EXPECT_EQ(text(coins()), "777");
-    EXPECT_TRUE(frame->hasUnsavedWork());
+    EXPECT_TRUE(frame->openSlot.modified());
 
     // "Reload": the game's version is shown; undo brings the edits back.
     wxTEST_DIALOG(pressReload(), ExpectReloadQuestion(wxID_YES));
@@ -110,7 +110,7 @@ TEST_F(AskingTest, LoadingFromTheMenuWithUnsavedWorkAsks)
     wxTEST_DIALOG(choose(LoadGameSaveId), ExpectFilePath(toWide(second.string())),
                   wxExpectModal<wxMessageDialog>(wxID_NO));
     EXPECT_EQ(frame->openSlot.file().path(), second);
-    EXPECT_FALSE(frame->hasUnsavedWork());
+    EXPECT_FALSE(frame->openSlot.modified());
 }
 
 TEST(SaveName, GetsTheSaveExtensionOnlyWhenItHasNone)

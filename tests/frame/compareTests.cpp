@@ -42,18 +42,18 @@ protected:
     {
         FrameTest::SetUp();
         slot = copySample("gameInProgress.save");
-        frame->loadSlotFromPath(slot.string());
+        frame->commands.load(slot.string());
         sample = frame->slotData.slot;
     }
 
-    CompareWindow* window() const { return frame->openedCompareWindow(); }
+    CompareWindow* window() const { return frame->views.openedCompareWindow(); }
 
     // Keeps `backup` as a backup of the slot made by `source`, then puts the
     // sample back into the file, which the frame has open.
     void keepBackup(const GameSlotData& backup, BackupSource source = BackupSource::EditorSave)
     {
         writeSlot(slot, backup);
-        SlotBackups(frame->backupsFolder()).keep(slot, source);
+        SlotBackups(frame->openSlot.backupsFolder()).keep(slot, source);
         writeSlot(slot, sample);
     }
 
@@ -143,7 +143,7 @@ protected:
     }
     std::vector<SlotBackup> backups() const
     {
-        return SlotBackups(frame->backupsFolder()).list(slot);
+        return SlotBackups(frame->openSlot.backupsFolder()).list(slot);
     }
 
     fs::path slot;
@@ -159,12 +159,12 @@ TEST_F(CompareTest, ListsExactlyTheDifferingFieldsByLabelForEachPairOfVersions)
     backup.leadingValue += 1;
     backup.scoreAndCoinsInfos = "Score 1 - Coins 2";
     writeSlot(slot, backup);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    SlotBackups(frame->openSlot.backupsFolder()).keep(slot, BackupSource::EditorSave);
     GameSlotData disk = sample;
     disk.rimCount = sample.rimCount == 3 ? 1 : 3;
     disk.bagBonuses.at(2) += 5;
     writeSlot(slot, disk);
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    SlotBackups(frame->openSlot.backupsFolder()).keep(slot, BackupSource::EditorSave);
     GameSlotData other = sample;
     other.racketSize = sample.racketSize == 3 ? 1 : 3;
     const fs::path otherFile = tempRoot / "other.save";
@@ -323,7 +323,7 @@ TEST_F(CompareTest, AnExactBallSpeedSurvivesUseThisValueApplyAndSave)
     GameSlotData backup = sample;
     backup.objectValue4 = 0.1234567;
     keepBackup(backup);
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     pick(window()->rightChoice, "Backup of");
@@ -342,7 +342,7 @@ TEST_F(CompareTest, AnExactBallSpeedSurvivesUseThisValueApplyAndSave)
     EXPECT_EQ(differingLabels(), Labels{});
 
     // Loaded, applied and saved without a touch of the field: still exact.
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     choose(SetSlotInfosId);
     EXPECT_EQ(frame->slotData.slot.objectValue4, 0.1234567);
     choose(SaveId);
@@ -484,7 +484,7 @@ TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
     {
         ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
     }
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     pick(window()->rightChoice, "Backup of");
@@ -503,7 +503,7 @@ TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
 
     window()->Close();
     EXPECT_EQ(window(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return frame->compareWindow.get() == nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return frame->views.heldCompareWindow() == nullptr; }));
     frame->openSlot.undo();
     EXPECT_EQ(frame->slotData.slot.rimCount, sample.rimCount);
     EXPECT_EQ(window(), nullptr);
@@ -514,7 +514,7 @@ TEST_F(CompareTest, AStepReadsNoFileAgainAndAClosedWindowIsLetGo)
 // closes the window.
 TEST_F(CompareTest, AVersionChosenByKeysKeepsTheFocusAndEscapeCloses)
 {
-    SlotBackups(frame->backupsFolder()).keep(slot, BackupSource::EditorSave);
+    SlotBackups(frame->openSlot.backupsFolder()).keep(slot, BackupSource::EditorSave);
     choose(CompareId);
     ASSERT_NE(window(), nullptr);
     wxChoice* right = window()->rightChoice;
@@ -621,8 +621,8 @@ TEST_F(CompareTest, OnlyTheDifferingFieldsAreListedBoldAndRestoreNamesItsSide)
 TEST_F(CompareTest, BackupsThatCannotBeReadAreSaidInTheWindowAndTheLog)
 {
     frame->gameObjectsPage.textCtrls.at(2)->SetValue("3");
-    ASSERT_TRUE(frame->saveOpenSlot());
-    const fs::path own = SlotBackups(frame->backupsFolder()).folderOf(slot);
+    ASSERT_TRUE(frame->commands.save());
+    const fs::path own = SlotBackups(frame->openSlot.backupsFolder()).folderOf(slot);
     ASSERT_FALSE(own.empty());
     fs::remove(own / SlotRecordName);
     fs::create_directory(own / SlotRecordName);
@@ -632,7 +632,7 @@ TEST_F(CompareTest, BackupsThatCannotBeReadAreSaidInTheWindowAndTheLog)
     const std::string shown = toNarrow(window()->problemText->GetLabel());
     EXPECT_NE(shown.find(own.string()), std::string::npos) << shown;
     EXPECT_NE(shown.find("Is a directory"), std::string::npos) << shown;
-    frame->refreshCompareWindow();
+    frame->views.refreshCompareWindow();
     const std::string said = "Error: the backups of '" + slot.string() + "' cannot be listed: ";
     const std::string log = logSince(mark);
     ASSERT_NE(log.find(said), std::string::npos) << log;
@@ -640,9 +640,9 @@ TEST_F(CompareTest, BackupsThatCannotBeReadAreSaidInTheWindowAndTheLog)
     EXPECT_NE(log.find("Is a directory", log.find(said)), std::string::npos) << log;
 
     frame->gameObjectsPage.textCtrls.at(2)->SetValue("4");
-    EXPECT_FALSE(frame->saveOpenSlot());
+    EXPECT_FALSE(frame->commands.save());
     std::vector<std::string> folders;
-    for (const fs::directory_entry& entry : fs::directory_iterator(frame->backupsFolder()))
+    for (const fs::directory_entry& entry : fs::directory_iterator(frame->openSlot.backupsFolder()))
     {
         folders.push_back(entry.path().filename().string());
     }

@@ -67,7 +67,7 @@ TEST_F(DeferredPages, ASlotOpenedAtOnceLandsInThem)
     startAgain();
     // As the editor does with a slot named on its command line: right after
     // showing the window, before the event loop runs.
-    ASSERT_TRUE(frame->openSlotFromOutside(sample.string()));
+    ASSERT_TRUE(frame->commands.openFromOutside(sample.string()));
     const std::size_t steps = frame->openSlot.historySteps();
     ASSERT_TRUE(waitFor([this] { return pagesBuilt(); }));
 
@@ -109,7 +109,7 @@ TEST_F(DeferredPages, ATabChosenAtOnceByKeyboardShowsItsFields)
     const fs::path sample = copySample("gameInProgress.save");
     const GameSlotData expected = readSlotFile(sample).record;
     startAgain();
-    ASSERT_TRUE(frame->openSlotFromOutside(sample.string()));
+    ASSERT_TRUE(frame->commands.openFromOutside(sample.string()));
     auto* const tabs = GTK_WIDGET(frame->notebook->GetHandle());
     for (const int wanted : {1, 2})
     {

@@ -86,7 +86,7 @@ TEST_F(DesktopTest, SlotOpenedFromOutsideLoadsAsTheLoadCommandDoes)
     const GameSlotData expected = slotOf(sample);
 
     const std::size_t mark = logMark();
-    frame->openSlotFromOutside(sample.string());
+    frame->commands.openFromOutside(sample.string());
     EXPECT_EQ(logSince(mark), "Save file: '" + sample.string() + "' loaded with success !\n");
     EXPECT_TRUE(sameSlot(expected, slot()));
     EXPECT_EQ(shownSkill(), std::to_string(expected.skillLevel));
@@ -98,7 +98,7 @@ TEST_F(DesktopTest, MissingFileFromOutsideIsReportedAndChangesNothing)
     const fs::path missing = tempRoot / "nowhere" / "gone.save";
 
     const std::size_t mark = logMark();
-    frame->openSlotFromOutside(missing.string());
+    frame->commands.openFromOutside(missing.string());
     EXPECT_EQ(logSince(mark), "The file '" + missing.string() + "' doesn't exist.\n");
     EXPECT_TRUE(sameSlot(before, slot()));
 }
@@ -155,7 +155,7 @@ TEST_F(DesktopTest, SlotFromOutsideAsksBeforeReplacingUnsavedWork)
     EXPECT_TRUE(sameSlot(before, slot()));
     EXPECT_EQ(text(header), "typed by hand");
 
-    wxTEST_DIALOG(frame->openSlotFromOutside(sample.string()),
+    wxTEST_DIALOG(frame->commands.openFromOutside(sample.string()),
                   wxExpectModal<wxMessageDialog>(wxID_CANCEL));
     EXPECT_EQ(logSince(mark), "");
     EXPECT_TRUE(sameSlot(before, slot()));
@@ -170,7 +170,7 @@ TEST_F(DesktopTest, SlotFromOutsideAsksBeforeReplacingUnsavedWork)
 
     // Nothing unsaved any more: the next slot from outside loads at once.
     mark = logMark();
-    frame->openSlotFromOutside(sample.string());
+    frame->commands.openFromOutside(sample.string());
     EXPECT_EQ(logSince(mark), loaded);
 }
 
@@ -249,7 +249,7 @@ TEST_F(DesktopTest, ControlShiftSSavesThroughTheSaveDialog)
 TEST_F(DesktopTest, ControlSWritesTheOpenFileWithoutADialog)
 {
     const fs::path sample = copySample("gameInProgress.save");
-    frame->openSlotFromOutside(sample.string());
+    frame->commands.openFromOutside(sample.string());
     frame->gameObjectsPage.textCtrls.at(3)->SetValue("31337");
 
     pressControlWith('s', [&] { return slotOf(sample).objectValue3 == 31337u; });

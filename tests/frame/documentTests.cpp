@@ -48,7 +48,7 @@ TEST_F(DocumentTest, EachCommandTellsTheListenersOnce)
         std::function<void()> run;
         Kind kind;
     } commands[] = {
-        {"load", [&] { frame->loadSlotFromPath(sample.string()); }, Kind::File},
+        {"load", [&] { frame->commands.load(sample.string()); }, Kind::File},
         {"typing", [&] { object(3)->SetValue("4242"); }, Kind::Typing},
         {"typing ends", [&] { frame->openSlot.endTyping(); }, Kind::Step},
         // A command ends the typing before it: still one telling.
@@ -85,7 +85,7 @@ TEST_F(DocumentTest, EachCommandTellsTheListenersOnce)
          Kind::File},
         {"restore", [&] { wxTEST_DIALOG(choose(RestoreBackupId), AnswerRestoreList()); },
          Kind::Step},
-        {"failed load", [&] { frame->loadSlotFromPath((savesFolder() / "missing.save").string()); },
+        {"failed load", [&] { frame->commands.load((savesFolder() / "missing.save").string()); },
          Kind::Step},
     };
     for (const auto& command : commands)
@@ -102,16 +102,16 @@ TEST_F(DocumentTest, ALoadIsNoStepOfTheHistory)
 {
     const fs::path first = copySample("gameInProgress.save");
     const fs::path second = copySample("newGame.save");
-    frame->loadSlotFromPath(first.string());
+    frame->commands.load(first.string());
     choose(SkillEasyId);
     ASSERT_EQ(frame->openSlot.historySteps(), 1U);
 
-    frame->loadSlotFromPath(second.string());
+    frame->commands.load(second.string());
 
     EXPECT_EQ(frame->openSlot.historySteps(), 0U);
     EXPECT_FALSE(frame->openSlot.canUndo());
     EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
-    EXPECT_FALSE(frame->hasUnsavedWork());
+    EXPECT_FALSE(frame->openSlot.modified());
 }
 
 TEST_F(DocumentTest, AViewThatStopsListeningIsToldNothingMore)
@@ -119,7 +119,7 @@ TEST_F(DocumentTest, AViewThatStopsListeningIsToldNothingMore)
     const fs::path sample = copySample("gameInProgress.save");
     int seen = 0;
     const int view = frame->openSlot.listen([&seen](const SlotChange&) { ++seen; });
-    frame->loadSlotFromPath(sample.string());
+    frame->commands.load(sample.string());
     frame->openSlot.forget(view);
     choose(SkillEasyId);
     EXPECT_EQ(seen, 1);
@@ -141,7 +141,7 @@ TEST_F(DocumentTest, AViewThatFailsToFollowIsReportedAndTheOthersStillFollow)
         std::function<void()> run;
     } commands[] = {
         // A load holds its telling until it ends; a preset tells at once.
-        {"load", [&] { frame->loadSlotFromPath(sample.string()); }},
+        {"load", [&] { frame->commands.load(sample.string()); }},
         {"preset", [&] { choose(SkillEasyId); }},
     };
     for (const auto& command : commands)

@@ -322,7 +322,7 @@ TEST_F(LiveCheck, AFieldSaysWhatItStoresWhenItsTextDoesNot)
     large.objectValue3 = 4000000000u;
     const std::filesystem::path file = tempRoot / "large.save";
     writeBytes(file, gameSaving::encodeSlot(large));
-    frame->loadSlotFromPath(file.string());
+    frame->commands.load(file.string());
     wxTextCtrl* coins = object(3);
     ASSERT_EQ(text(coins), "-294967296");
     EXPECT_EQ(stateName(shownState(coins)), std::string("warning"));
@@ -352,7 +352,7 @@ TEST_F(LiveCheck, PresetsAndLoadsLeaveCleanFields)
     choose(LargeRacketId);
     EXPECT_EQ(stateName(shownState(object(5))), std::string("fine"));
 
-    frame->loadSlotFromPath(copySample("gameInProgress.save").string());
+    frame->commands.load(copySample("gameInProgress.save").string());
     for (wxTextCtrl* field : {object(3), header(0)})
     {
         EXPECT_EQ(stateName(shownState(field)), std::string("fine"));
@@ -464,7 +464,7 @@ TEST_F(LiveCheck, EditedFieldsAreBoldUntilAppliedOrRefilled)
     // Loading refills every field from the new slot.
     typeKeys(object(5), "1");
     typeKeys(bonus(0), "seven");
-    frame->loadSlotFromPath(copySample("gameInProgress.save").string());
+    frame->commands.load(copySample("gameInProgress.save").string());
     for (wxTextCtrl* field : {object(5), bonus(0)})
     {
         EXPECT_FALSE(shownBold(field));
@@ -527,7 +527,7 @@ TEST_F(LiveCheck, MarksKeepTheTextReadableInTheCurrentTheme)
 TEST_F(LiveCheck, ShowingARecordRestylesOnlyTheFieldsWhoseLookChanges)
 {
     const std::string sample = copySample("gameInProgress.save").string();
-    frame->loadSlotFromPath(sample);
+    frame->commands.load(sample);
     // The window hears of typing, not of the pages filling their fields.
     unsigned textEvents = 0;
     frame->Bind(wxEVT_TEXT,
@@ -544,7 +544,7 @@ TEST_F(LiveCheck, ShowingARecordRestylesOnlyTheFieldsWhoseLookChanges)
     // its insertion point.
     object(4)->SetInsertionPoint(1);
     std::size_t before = fieldRestyleCount();
-    frame->loadSlotFromPath(sample);
+    frame->commands.load(sample);
     EXPECT_EQ(fieldRestyleCount() - before, 0u);
     EXPECT_EQ(textEvents, 0u);
     EXPECT_EQ(object(4)->GetInsertionPoint(), 1);
@@ -556,7 +556,7 @@ TEST_F(LiveCheck, ShowingARecordRestylesOnlyTheFieldsWhoseLookChanges)
     ASSERT_EQ(stateName(shownState(object(3))), std::string("error"));
     textEvents = 0;
     before = fieldRestyleCount();
-    frame->loadSlotFromPath(sample);
+    frame->commands.load(sample);
     EXPECT_EQ(fieldRestyleCount() - before, 2u);
     EXPECT_EQ(textEvents, 0u);
     EXPECT_EQ(stateName(shownState(object(3))), std::string("fine"));

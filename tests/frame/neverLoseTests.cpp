@@ -463,7 +463,7 @@ TEST_F(NeverLoseTest, TheTitleNamesTheFileAndMarksUnsavedWork)
     EXPECT_TRUE(frame->gameObjectsPage.shown.edited(6));
     typeIn(object(4), "1.5");
     choose(SetSlotInfosId);
-    EXPECT_TRUE(frame->editedFieldLabels().empty());
+    EXPECT_TRUE(frame->openSlot.editedFieldLabels().empty());
 
     const fs::path copy = savesFolder() / "copy.save";
     save(copy);
@@ -478,7 +478,7 @@ TEST_F(NeverLoseTest, TheTitleNamesTheFileAndMarksUnsavedWork)
 TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
 {
     // A fresh start, a load, a save: nothing to ask (a dialog would fail the test).
-    EXPECT_TRUE(frame->confirmUnsavedWork());
+    EXPECT_TRUE(frame->commands.mayDropUnsavedWork());
     EXPECT_TRUE(requestClose());
     const fs::path sample = copySample("gameInProgress.save");
     load(sample);
@@ -486,7 +486,7 @@ TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
     load(sample);
     slot().objectValue3 += 1;
     save(sample);
-    EXPECT_TRUE(frame->confirmUnsavedWork());
+    EXPECT_TRUE(frame->commands.mayDropUnsavedWork());
     EXPECT_TRUE(requestClose());
 
     // An edit in a fresh window: cancel keeps it, through the real Close() too.
@@ -501,9 +501,9 @@ TEST_F(NeverLoseTest, ClosingAsksOnlyWithUnsavedWork)
     EXPECT_FALSE(closes);
     EXPECT_FALSE(wxPendingDelete.Member(frame));
     EXPECT_EQ(text(object(3)), "999");
-    wxTEST_DIALOG(EXPECT_FALSE(frame->confirmUnsavedWork()),
+    wxTEST_DIALOG(EXPECT_FALSE(frame->commands.mayDropUnsavedWork()),
                   wxExpectModal<wxMessageDialog>(wxID_CANCEL));
-    wxTEST_DIALOG(EXPECT_TRUE(frame->confirmUnsavedWork()),
+    wxTEST_DIALOG(EXPECT_TRUE(frame->commands.mayDropUnsavedWork()),
                   wxExpectModal<wxMessageDialog>(wxID_NO));
     wxTEST_DIALOG(closes = requestClose(), wxExpectModal<wxMessageDialog>(wxID_NO));
     EXPECT_TRUE(closes);
@@ -581,7 +581,7 @@ Untouched untouched(MyFrame& frame)
 {
     Untouched now{gameSaving::encodeSlot(frame.slotData.slot),
                   {},
-                  frame.editedFieldLabels(),
+                  frame.openSlot.editedFieldLabels(),
                   frame.openSlot.canUndo(),
                   frame.openSlot.undoName(),
                   frame.openSlot.canRedo(),

@@ -105,14 +105,14 @@ TEST_F(SlotWalkTest, ALoadAndASaveOpenTheSlotAndEncodeTheRecordAsLittleAsTheyCan
         int encodings;
     } commands[] = {
         // One read of the file; the record read needs no encoding.
-        {"load", [&] { frame->loadSlotFromPath(sample.string()); }, 1, 0},
+        {"load", [&] { frame->commands.load(sample.string()); }, 1, 0},
         // The file is looked at for changes before it is replaced, then
         // copied into the backups; the record is encoded once, to be written.
         {"save",
          [&]
          {
              frame->gameObjectsPage.textCtrls.at(3)->SetValue("4242");
-             ASSERT_TRUE(frame->saveOpenSlot());
+             ASSERT_TRUE(frame->commands.save());
          },
          2, 1},
     };

@@ -76,7 +76,7 @@ TEST_F(StatusLineTest, TellsTheOutcomeOfEachCommandInPlainWords)
          "The fields are applied to the slot"},
         {"undo", [&] { choose(UndoId); }, "Undone: Set slot infos before saving"},
         {"a save to a new file", [&] { save(fresh); }, "Saved fresh.save"},
-        {"a load that fails", [&] { frame->loadSlotFromPath((tempRoot / "none.save").string()); },
+        {"a load that fails", [&] { frame->commands.load((tempRoot / "none.save").string()); },
          "Not loaded: none.save cannot be read"},
         {"two files dropped",
          [&]
@@ -84,7 +84,7 @@ TEST_F(StatusLineTest, TellsTheOutcomeOfEachCommandInPlainWords)
              wxArrayString files;
              files.Add(toWide(slot.string()));
              files.Add(toWide(fresh.string()));
-             frame->openDroppedFiles(files);
+             frame->commands.openDropped(files);
          },
          "Not loaded: 2 files were dropped; drop one at a time"},
         {"a campaign header for a campaign type the game lacks",
@@ -130,7 +130,7 @@ TEST_F(StatusLineTest, TheSameRefusalIsToldAgainAndTheLogKeepsItsOwnWords)
 TEST_F(StatusLineTest, AGameWriteIsTold)
 {
     const fs::path slot = copySample("gameInProgress.save");
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     GameSlotData progress;
     progress.objectValue3 = 4242;
     const fs::path staged = slot.string() + ".new";
@@ -153,7 +153,7 @@ TEST_F(StatusLineTest, AGameWriteIsTold)
 TEST_F(StatusLineTest, AChangeFoundOnActivationIsTold)
 {
     const fs::path slot = copySample("gameInProgress.save");
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     GameSlotData progress;
     progress.objectValue3 = 4242;
     writeBytes(slot, gameSaving::encodeSlot(progress));
@@ -175,9 +175,9 @@ TEST_F(StatusLineTest, StandsUnderTheLogAndTheReadablePanesAreNamed)
     EXPECT_EQ(accessibleLookOf(frame->logWindow).name, "Log");
     EXPECT_EQ(accessibleLookOf(frame->logWindow).role, "text");
 
-    frame->openCompareWindow();
-    ASSERT_NE(frame->openedCompareWindow(), nullptr);
-    const AccessibleLook list = accessibleLookOf(frame->openedCompareWindow()->rows);
+    frame->views.openCompareWindow();
+    ASSERT_NE(frame->views.openedCompareWindow(), nullptr);
+    const AccessibleLook list = accessibleLookOf(frame->views.openedCompareWindow()->rows);
     EXPECT_EQ(list.name, "Fields of the two versions");
     EXPECT_EQ(list.role, "table");
 }

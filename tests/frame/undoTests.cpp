@@ -82,7 +82,7 @@ protected:
 
     Shown shown() const
     {
-        Shown now{gameSaving::encodeSlot(slot()), {}, frame->editedFieldLabels(), title()};
+        Shown now{gameSaving::encodeSlot(slot()), {}, frame->openSlot.editedFieldLabels(), title()};
         for (const auto* page : {&frame->headerPage.textCtrls, &frame->gameObjectsPage.textCtrls,
                                  &frame->bagBonusesPage.textCtrls})
         {
@@ -154,7 +154,7 @@ TEST_F(UndoTest, EachKindOfStepIsUndoneAndRedoneWithItsName)
         choose(UndoId);
     }
     EXPECT_EQ(readBytes(copySample("gameInProgress.save")), gameSaving::encodeSlot(slot()));
-    EXPECT_TRUE(frame->editedFieldLabels().empty());
+    EXPECT_TRUE(frame->openSlot.editedFieldLabels().empty());
     EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
     EXPECT_EQ(undoLabel(), "Undo");
 }
@@ -178,7 +178,7 @@ TEST_F(UndoTest, RestoringABackupIsAStepAndLoadingStartsANewHistory)
 
     // The open file stayed the slot, which the undo showed again: loading
     // another has nothing unsaved to ask about.
-    EXPECT_FALSE(frame->hasUnsavedWork());
+    EXPECT_FALSE(frame->openSlot.modified());
     wxTEST_DIALOG(choose(LoadGameSaveId),
                   ExpectFilePath(toWide(copySample("newGame.save").string())));
     EXPECT_FALSE(frame->menuBar.undoItem->IsEnabled());
@@ -235,7 +235,7 @@ TEST_F(UndoTest, TheUnsavedMarkFollowsTheHistoryAcrossASave)
     EXPECT_EQ(title(), unsaved);
     choose(UndoId);
     EXPECT_EQ(title(), saved);
-    EXPECT_FALSE(frame->hasUnsavedWork());
+    EXPECT_FALSE(frame->openSlot.modified());
     choose(RedoId);
     EXPECT_EQ(title(), unsaved);
 
@@ -246,11 +246,11 @@ TEST_F(UndoTest, TheUnsavedMarkFollowsTheHistoryAcrossASave)
     EXPECT_EQ(title(), unsaved);
     choose(UndoId);
     EXPECT_EQ(title(), unsaved);
-    EXPECT_TRUE(frame->hasUnsavedWork());
+    EXPECT_TRUE(frame->openSlot.modified());
     choose(RedoId);
     choose(RedoId);
     EXPECT_EQ(title(), saved);
-    EXPECT_FALSE(frame->hasUnsavedWork());
+    EXPECT_FALSE(frame->openSlot.modified());
 }
 
 TEST_F(UndoTest, SaveWritesTheTypedValueToTheOpenedFileWithABackupAndNoDialog)

@@ -42,15 +42,15 @@ protected:
     {
         FrameTest::SetUp();
         slot = copySample("gameInProgress.save");
-        frame->loadSlotFromPath(slot.string());
+        frame->commands.load(slot.string());
         mark = logMark();
     }
 
     // Waits until the frame has checked the slot after the events of a write.
     bool waitForCheck()
     {
-        const unsigned before = frame->slotWatcher().checks();
-        return waitFor([&] { return frame->slotWatcher().checks() > before; });
+        const unsigned before = frame->views.watcher().checks();
+        return waitFor([&] { return frame->views.watcher().checks() > before; });
     }
 
     // Another process writes `bytes` to the slot: in place (cp), or the way
@@ -80,7 +80,7 @@ protected:
 
     std::vector<SlotBackup> backups() const
     {
-        return SlotBackups(frame->backupsFolder()).list(slot);
+        return SlotBackups(frame->openSlot.backupsFolder()).list(slot);
     }
     std::string writtenLine() const
     {
@@ -130,7 +130,7 @@ TEST_F(WatchTest, IdenticalBytesWrittenTwiceAreKeptAndNamedOnce)
 TEST_F(WatchTest, TheEditorsOwnSaveIsNotReported)
 {
     frame->gameObjectsPage.textCtrls.at(2)->SetValue("3");
-    ASSERT_TRUE(frame->saveOpenSlot());
+    ASSERT_TRUE(frame->commands.save());
     // The save kept the former file; that is its own backup.
     const std::size_t kept = backups().size();
     ASSERT_GT(kept, 0u);
@@ -149,7 +149,7 @@ TEST_F(WatchTest, ADeletedSlotIsSaidOnceAndNothingIsWritten)
     EXPECT_FALSE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
     frame->changedFileBar()->Dismiss();
     // Another look at the missing slot says nothing more.
-    frame->slotWatcher().check();
+    frame->views.watcher().check();
     EXPECT_FALSE(frame->changedFileBar()->IsShown());
     EXPECT_FALSE(fs::exists(slot));
     EXPECT_EQ(backups().size(), kept);
@@ -165,7 +165,7 @@ TEST_F(WatchTest, AnIdleEditorNeverOpensTheSlot)
     const FileDescriptor opens(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
     ASSERT_TRUE(opens.valid());
     ASSERT_GE(::inotify_add_watch(opens.get(), slot.c_str(), IN_OPEN), 0);
-    const unsigned checks = frame->slotWatcher().checks();
+    const unsigned checks = frame->views.watcher().checks();
     // Nothing changes for five seconds: the absence of opens over a window.
     runLoopFor(std::chrono::seconds(5));
     std::size_t opened = 0;
@@ -180,7 +180,7 @@ TEST_F(WatchTest, AnIdleEditorNeverOpensTheSlot)
         }
     }
     EXPECT_EQ(opened, 0u);
-    EXPECT_EQ(frame->slotWatcher().checks(), checks);
+    EXPECT_EQ(frame->views.watcher().checks(), checks);
     // Still watching: the next write is noticed.
     otherProcessWrites(newGame + "again", true);
     EXPECT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 2; }))
@@ -192,7 +192,7 @@ TEST_F(WatchTest, AHugeFileInTheSlotsPlaceIsReadOnlyAsFarAsASlotGoes)
     // The slot followed by a sparse gigabyte.
     ASSERT_EQ(::truncate(slot.c_str(), 1LL << 30), 0);
     const std::uint64_t before = bytesReadByThisProcess();
-    frame->slotWatcher().check();
+    frame->views.watcher().check();
     // The window's own activation looks at the file too.
     wxActivateEvent activation(wxEVT_ACTIVATE, true);
     frame->ProcessWindowEvent(activation);
@@ -207,7 +207,7 @@ TEST_F(WatchTest, AGameWriteTheMomentTheSaveLandsIsTheGames)
     // place, before the save has returned.
     slotWriteHooks().landed = [&] { writeBytes(slot, game); };
     frame->gameObjectsPage.textCtrls.at(2)->SetValue("3");
-    const bool saved = frame->saveOpenSlot();
+    const bool saved = frame->commands.save();
     slotWriteHooks().landed = nullptr;
     ASSERT_TRUE(saved);
     ASSERT_TRUE(waitFor([&] { return countOf(logSince(mark), writtenLine()) == 1; }))
@@ -352,7 +352,7 @@ TEST_F(WatchTest, AFileThatNeverReadsAsASlotIsKeptOnceWhenItStaysSo)
     EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
     EXPECT_TRUE(frame->changedFileBar()->HasButtonId(ReloadChangedFileId));
     // Looked at again, unchanged: neither kept nor said again.
-    frame->slotWatcher().check();
+    frame->views.watcher().check();
     EXPECT_EQ(backups().size(), before + 1);
     EXPECT_EQ(countOf(logSince(mark), writtenLine()), 1u) << logSince(mark);
 }

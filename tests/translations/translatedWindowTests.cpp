@@ -190,7 +190,7 @@ TEST_F(TranslatedWindow, ThePagesLabelsAndTheCompareRowsSpeakTheLanguage)
 TEST_F(TranslatedWindow, TheStatusLineSpeaksTheLanguage)
 {
     const fs::path slot = copySample("gameInProgress.save");
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
               expected("Loaded gameInProgress.save", "gameInProgress.save chargé"));
     choose(SaveId);
@@ -215,7 +215,7 @@ TEST_F(TranslatedWindow, TheLogOfASessionIsWrittenForTheComparison)
     const std::string output = environment("LOG_OUTPUT");
     ASSERT_FALSE(output.empty()) << "LOG_OUTPUT names no file";
     const fs::path slot = copySample("gameInProgress.save");
-    frame->loadSlotFromPath(slot.string());
+    frame->commands.load(slot.string());
     const int commands[] = {SkillHardId,
                             LargeRacketId,
                             NoRimId + 2,
@@ -242,7 +242,7 @@ TEST_F(TranslatedWindow, TheLogOfASessionIsWrittenForTheComparison)
     {
         choose(command);
     }
-    frame->loadSlotFromPath((tempRoot / "missing.save").string());
+    frame->commands.load((tempRoot / "missing.save").string());
     std::string log = toNarrow(frame->logWindow->GetValue());
     // The temporary folder, and with it the backups folder's hash, differs
     // from run to run, and the backup's name is the time of the save.
