@@ -24,9 +24,8 @@ wxString windowTitleOf(const OpenSlot& slot)
 }
 
 SlotViews::SlotViews(wxFrame& window, OpenSlot& slot, MenuBar& menuBar, CommandReporter reporter,
-                     SlotWatchView watchView, wxString savesFolder)
-    : window(window), slot(slot), menuBar(menuBar), report(reporter),
-      savesFolder(std::move(savesFolder))
+                     SlotWatchView watchView, const wxString& savesFolder)
+    : window(window), slot(slot), menuBar(menuBar), report(reporter), savesFolder(savesFolder)
 {
     clearBar = watchView.clear;
     watchView.tellOutcome = report.teller();

@@ -35,7 +35,7 @@ public:
     // how the watch shows what it finds (the changed-file bar); its version
     // kept refreshes the compare window as well.
     SlotViews(wxFrame& window, OpenSlot& slot, MenuBar& menuBar, CommandReporter reporter,
-              SlotWatchView watchView, wxString savesFolder);
+              SlotWatchView watchView, const wxString& savesFolder);
     ~SlotViews();
     SlotViews(const SlotViews&) = delete;
     SlotViews& operator=(const SlotViews&) = delete;

@@ -19,8 +19,8 @@ wxString fileNameOf(const std::filesystem::path& path)
 }
 } // namespace
 
-WindowQuestions::WindowQuestions(wxWindow& parent, wxString savesFolder)
-    : parent(parent), savesFolder(std::move(savesFolder))
+WindowQuestions::WindowQuestions(wxWindow& parent, const wxString& savesFolder)
+    : parent(parent), savesFolder(savesFolder)
 {
 }
 

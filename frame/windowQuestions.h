@@ -13,7 +13,7 @@ class WindowQuestions : public SlotQuestions
 {
 public:
     // `parent` must outlive the questions.
-    WindowQuestions(wxWindow& parent, wxString savesFolder);
+    WindowQuestions(wxWindow& parent, const wxString& savesFolder);
 
     UnsavedWork askAboutUnsavedWork(const std::filesystem::path& file) override;
     bool askReloadDiscards(const std::filesystem::path& file) override;
