@@ -170,9 +170,9 @@ TEST_F(TranslatedWindow, ThePagesLabelsAndTheCompareRowsSpeakTheLanguage)
     }
 
     const fs::path slot = copySample("gameInProgress.save");
-    frame->loadSlotFromPath(slot.string());
-    frame->openCompareWindow();
-    CompareWindow* const window = frame->openedCompareWindow();
+    frame->commands.load(slot.string());
+    frame->views.openCompareWindow();
+    CompareWindow* const window = frame->views.openedCompareWindow();
     ASSERT_NE(window, nullptr);
     std::vector<std::string> rows;
     for (unsigned item = 0; item < static_cast<unsigned>(window->rows->GetItemCount()); ++item)
