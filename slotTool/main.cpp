@@ -88,6 +88,7 @@ int runProgram(int argc, char** argv)
     commands::setupBackups(app, run, program);
     commands::setupRestore(app, run, program);
     commands::setupHistory(app, run, program);
+    commands::setupList(app, run, program);
     // Also after the command ("velmorra-slot set FILE k=v --backups DIR"),
     // and shown in each command's help.
     for (CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))

@@ -13,6 +13,7 @@
 #include "slotTool/slotIo.h"
 #include "slotTool/toolErrors.h"
 #include "support/quoting.h"
+#include "versions/slotListing.h"
 #include "versions/slotTimeline.h"
 
 #include <algorithm>
@@ -535,4 +536,73 @@ int diff(const std::string& fileA, const std::string& fileB, const MemberLabels&
     }
     return differences.empty() ? ExitSuccess : ExitNegative;
 }
+int list(const std::vector<std::string>& folders, const SlotBackups& backups,
+         const MemberLabels& labels, bool json, std::ostream& out, std::ostream& messages)
+{
+    int status = ExitSuccess;
+    slotJson::Json slots = slotJson::Json::array();
+    for (const std::string& folder : folders)
+    {
+        std::vector<std::filesystem::path> files;
+        try
+        {
+            files = slotFilesIn(folder);
+        }
+        catch (const FileError& error)
+        {
+            messages << ProgramName << ": list: " << escapedControls(error.what()) << '\n';
+            status = ExitInputOutput;
+            continue;
+        }
+        for (const std::filesystem::path& file : files)
+        {
+            const ListedSlot row = listSlot(file, backups, labels.rows());
+            if (json)
+            {
+                slotJson::Json values = slotJson::Json::array();
+                for (const ListedValue& value : row.values)
+                {
+                    values.push_back(
+                        {{"key", value.key}, {"label", value.label}, {"value", value.value}});
+                }
+                slots.push_back(
+                    {{"path", file.string()},
+                     {"folder", folder},
+                     {"name", file.filename().string()},
+                     {"time", row.localTime.empty() ? slotJson::Json(nullptr)
+                                                    : slotJson::Json(isoLocalTime(row.modified))},
+                     {"bytes", row.bytes},
+                     {"slot", row.readsAsSlot},
+                     {"problem",
+                      row.readsAsSlot ? slotJson::Json(nullptr) : slotJson::Json(row.problem)},
+                     {"campaignInfos", row.campaignInfos},
+                     {"scoreAndCoinsInfos", row.scoreAndCoinsInfos},
+                     {"values", std::move(values)},
+                     {"versions", row.versions}});
+                continue;
+            }
+            out << shownName(file.string()) << '\t' << row.localTime << '\t' << row.versions;
+            if (!row.readsAsSlot)
+            {
+                out << "\tdoes not read as a slot: " << escapedControls(row.problem) << '\n';
+                continue;
+            }
+            out << '\t' << escapedControls(row.campaignInfos) << '\t'
+                << escapedControls(row.scoreAndCoinsInfos) << '\t';
+            const char* separator = "";
+            for (const ListedValue& value : row.values)
+            {
+                out << separator << value.label << ' ' << value.value;
+                separator = ", ";
+            }
+            out << '\n';
+        }
+    }
+    if (json)
+    {
+        writeJson({{"slots", std::move(slots)}}, out);
+    }
+    return status;
+}
+
 } // namespace slotCommands

@@ -75,4 +75,15 @@ int check(const std::vector<std::string>& files, bool json, bool failuresOnly, s
 // 0 when the slots are equal, 1 when they differ. At most one side is "-".
 int diff(const std::string& fileA, const std::string& fileB, const MemberLabels& labels, bool json,
          std::ostream& out);
+// The slot files ("*.save") directly in each of `folders`, one a line,
+// sorted by name within each folder: path, local time of the last write, the
+// versions its history keeps, then the header strings and the listed game
+// values ("Label value", as the pages show them), or "does not read as a
+// slot: <reason>"; tab-separated. With `json`, an object {"slots": [{"path",
+// "folder", "name", "time", "bytes", "slot", "problem" (null when it reads),
+// "campaignInfos", "scoreAndCoinsInfos", "values": [{"key", "label", "value"}],
+// "versions"}]}. A folder that cannot be listed is said on `messages` and
+// makes the exit code 3; the other folders are still listed.
+int list(const std::vector<std::string>& folders, const SlotBackups& backups,
+         const MemberLabels& labels, bool json, std::ostream& out, std::ostream& messages);
 } // namespace slotCommands

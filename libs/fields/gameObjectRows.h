@@ -64,25 +64,28 @@ struct GameObjectRowEntry
     // writes `range->lowest + i`, one command for every value of the range.
     // 0: the row has no presets.
     int firstPresetId = 0;
+    // Whether the value tells one slot from another at a glance, so that a
+    // list of slots shows it beside the header strings.
+    bool listed = false;
 };
 
 inline constexpr std::array<GameObjectRowEntry, 9> GameObjectRows = {{
     {GameObjectRow::CampaignType, "campaignType", &GameSlotData::campaignType,
      ReadingRule::Unsigned32, DisplayRule::Signed32Bits, &CampaignTypeRange, 270},
     {GameObjectRow::ObjectValue1, "objectValue1", &GameSlotData::objectValue1,
-     ReadingRule::Unsigned64, DisplayRule::Unsigned64},
+     ReadingRule::Unsigned64, DisplayRule::Unsigned64, nullptr, 0, true},
     {GameObjectRow::SkillLevel, "skillLevel", &GameSlotData::skillLevel, ReadingRule::Unsigned32,
-     DisplayRule::Signed32Bits, &SkillLevelRange, 240},
+     DisplayRule::Signed32Bits, &SkillLevelRange, 240, true},
     {GameObjectRow::ObjectValue3, "objectValue3", &GameSlotData::objectValue3,
-     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits, nullptr, 0, true},
     {GameObjectRow::ObjectValue4, "objectValue4", &GameSlotData::objectValue4, ReadingRule::Real,
      DisplayRule::Real},
     {GameObjectRow::RacketSize, "racketSize", &GameSlotData::racketSize, ReadingRule::Unsigned32,
      DisplayRule::Signed32Bits, &RacketSizeRange, 250},
     {GameObjectRow::ObjectValue6, "objectValue6", &GameSlotData::objectValue6,
-     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits, nullptr, 0, true},
     {GameObjectRow::ObjectValue7, "objectValue7", &GameSlotData::objectValue7,
-     ReadingRule::Unsigned32, DisplayRule::Signed32Bits},
+     ReadingRule::Unsigned32, DisplayRule::Signed32Bits, nullptr, 0, true},
     {GameObjectRow::RimCount, "rimCount", &GameSlotData::rimCount, ReadingRule::Signed32,
      DisplayRule::Signed32Bits, &RimCountRange, 260},
 }};

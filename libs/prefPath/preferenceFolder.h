@@ -15,6 +15,8 @@ namespace prefPath
 constexpr const char* MakerName = "Quillstead";
 constexpr const char* GameName = "Velmorra";
 constexpr int MaxNameLength = 64;
+// The game's own slot files lie in this folder of the preference folder.
+constexpr const char* GameSavesFolderName = "gameSaves";
 
 // What a search gives: the folder (no trailing '/'), or why there is none.
 struct FolderSearch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -38,6 +39,10 @@ struct ProgramOptions
     // others run where no preference folder can be found.
     SlotBackups backups() const;
 
+    // The game's own slot files: gameSaves/ in the preference folder. Throws
+    // FileAccessError when there is no preference folder.
+    std::filesystem::path gameSavesFolder() const;
+
     // The member labels, from --texts DIR, the folder VELMORRA_SLOT_TEXTS
     // names, or the installed texts; throws FileAccessError when a named
     // folder lacks one of the texts files (the installed ones missing only
@@ -54,6 +59,7 @@ void setupDiff(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupBackups(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupHistory(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 void setupRestore(CLI::App& app, CommandRun& run, const ProgramOptions& program);
+void setupList(CLI::App& app, CommandRun& run, const ProgramOptions& program);
 
 // Adds the options every command takes (--backups DIR, -q, --texts DIR) to `command`,
 // so that they work and are described before and after any command.

@@ -41,6 +41,11 @@ SlotBackups ProgramOptions::backups() const
                                              : std::filesystem::path(backupsFolder));
 }
 
+std::filesystem::path ProgramOptions::gameSavesFolder() const
+{
+    return editorPreferenceFolder() / prefPath::GameSavesFolderName;
+}
+
 MemberLabels ProgramOptions::labels() const
 {
     bool named = false;

@@ -35,7 +35,7 @@ expect()
     fi
 }
 
-expect "show export import set check diff backups restore history --help --version --backups -q --quiet" velmorra-slot ""
+expect "show export import set check diff backups restore history list --help --version --backups -q --quiet" velmorra-slot ""
 expect "show set" velmorra-slot s
 expect "<files:save>" velmorra-slot show ""
 expect "<files:save>" velmorra-slot check a.save ""
@@ -58,7 +58,9 @@ expect "--help --backups -q --quiet -o --output --force" velmorra-slot set a.sav
 expect "--help --backups -q --quiet --json" velmorra-slot diff -
 expect "--json" velmorra-slot backups --j
 expect "--json" velmorra-slot history --j
+expect "--json" velmorra-slot list --j
 expect "<files:-d>" velmorra-slot --backups ""
+expect "<files:-d>" velmorra-slot list ""
 expect "<files:save>" velmorra-slot restore ""
 
 # After "restore FILE": the names of FILE's backups, as the program lists them.
