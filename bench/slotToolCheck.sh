@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # velmorra-slot in batch: `check` over COUNT slot files (default 10000) against
 # the floor of `cat`-ing the same files to /dev/null, each one process given
-# all the files; then `export` of one slot as a whole process beside `true`.
+# all the files; then `list` of a folder of LIST_COUNT of them (default 2000,
+# named *.save) against `check` and `cat` of the same files; then `export` of
+# one slot as a whole process beside `true`.
 # Prints medians of RUNS runs (default 15), alternating the two sides.
 #
 #   BUILD_DIR=/path/to/build-bench bench/slotToolCheck.sh [COUNT] [RUNS]
@@ -81,6 +83,32 @@ for ((run = 0; run < runs; run++)); do
 done
 cat_us="$(median <"$work/cat.times")"
 check_us="$(median <"$work/check.times")"
+# A folder of slots as list finds them: links to the first LIST_COUNT files,
+# named *.save; their backups (none) looked for in a folder of their own.
+list_count="${LIST_COUNT:-2000}"
+((list_count <= count)) || list_count="$count"
+mkdir "$work/listing"
+listed=()
+for file in "${files[@]:0:list_count}"; do
+    ln "$file" "listing/$file.save"
+    listed+=("listing/$file.save")
+done
+"$program" --backups "$work/backups" list listing >"$work/list.out"
+[ "$(wc -l <"$work/list.out")" = "$list_count" ] || {
+    echo "velmorra-slot list did not list every file" >&2
+    exit 1
+}
+: >"$work/list.times"
+: >"$work/listcheck.times"
+: >"$work/listcat.times"
+for ((run = 0; run < runs; run++)); do
+    elapsed cat "${listed[@]}" >>"$work/listcat.times"
+    elapsed "$program" check "${listed[@]}" >>"$work/listcheck.times"
+    elapsed "$program" --backups "$work/backups" list listing >>"$work/list.times"
+done
+list_us="$(median <"$work/list.times")"
+listcheck_us="$(median <"$work/listcheck.times")"
+listcat_us="$(median <"$work/listcat.times")"
 
 : >"$work/export.times"
 : >"$work/true.times"
@@ -92,11 +120,16 @@ export_us="$(median <"$work/export.times")"
 true_us="$(median <"$work/true.times")"
 
 awk -v count="$count" -v runs="$runs" -v cat_us="$cat_us" -v check_us="$check_us" \
-    -v export_us="$export_us" -v true_us="$true_us" 'BEGIN {
+    -v export_us="$export_us" -v true_us="$true_us" -v list_count="$list_count" \
+    -v list_us="$list_us" -v listcheck_us="$listcheck_us" -v listcat_us="$listcat_us" 'BEGIN {
     printf "check over %d slot files, medians of %d runs:\n", count, runs
     printf "  cat (floor)           %8.1f ms  %6.2f us/file\n", cat_us / 1000, cat_us / count
     printf "  velmorra-slot check   %8.1f ms  %6.2f us/file\n", check_us / 1000, check_us / count
     printf "  ratio                 %8.2f     (target <= 1.5)\n", check_us / cat_us
+    printf "list of a folder of %d slot files, medians of %d runs:\n", list_count, runs
+    printf "  cat (floor)           %8.1f ms\n", listcat_us / 1000
+    printf "  velmorra-slot check   %8.1f ms\n", listcheck_us / 1000
+    printf "  velmorra-slot list    %8.1f ms  (%.2f x check)\n", list_us / 1000, list_us / listcheck_us
     printf "export of one slot as a process, medians of %d runs:\n", runs * 4
     printf "  velmorra-slot export  %8d us\n", export_us
     printf "  /bin/true (floor)     %8d us\n", true_us
