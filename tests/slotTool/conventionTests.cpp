@@ -261,7 +261,7 @@ TEST(SlotToolConventions, MessagesNameTheProgramAndOneLineTellsEachFailure)
          "",
          2,
          {"velmorra-slot: no command given (one of show, export, import, set, check, diff, "
-          "backups, restore, history); see --help\n"}},
+          "backups, restore, history, list); see --help\n"}},
         {"a mistyped command: the nearest within two edits",
          {"shwo", "SLOT"},
          "",
