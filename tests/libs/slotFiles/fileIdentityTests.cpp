@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // "slot.save" in `folder`, holding `bytes`.
 fs::path slotFileIn(const TempFolder& folder, const std::string& bytes)
 {
-    const fs::path file = folder / "slot.save";
+    fs::path file = folder / "slot.save";
     writeBytes(file, bytes);
     return file;
 }
