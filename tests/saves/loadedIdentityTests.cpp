@@ -14,16 +14,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-struct stat statusOf(const fs::path& file)
-{
-    struct stat status = {};
-    if (::stat(file.c_str(), &status) != 0)
-    {
-        throw std::runtime_error("cannot look at " + file.string() + ": " + std::strerror(errno));
-    }
-    return status;
-}
-
 // Two slots take turns at one name, as another program saving over and over
 // would, while the slot is loaded again and again: the identity the editor
 // keeps after each load is the one of the bytes it loaded (their checksum,

@@ -32,18 +32,6 @@ using Names = std::vector<std::string>;
 constexpr uid_t OtherUser = 12345;
 constexpr gid_t SharedGroup = 12346;
 
-struct stat statusOf(const std::filesystem::path& file)
-{
-    struct stat status
-    {
-    };
-    if (::stat(file.c_str(), &status) != 0)
-    {
-        throw std::runtime_error("cannot stat " + file.string() + ": " + std::strerror(errno));
-    }
-    return status;
-}
-
 std::string nameOfUser(uid_t user)
 {
     const passwd* entry = ::getpwuid(user);

@@ -37,14 +37,21 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder)
     return names;
 }
 
-mode_t permissionsOf(const std::filesystem::path& file)
+struct stat statusOf(const std::filesystem::path& file)
 {
-    struct stat status;
+    struct stat status
+    {
+    };
     if (::stat(file.c_str(), &status) != 0)
     {
-        throw std::runtime_error("cannot stat " + file.string());
+        throw std::runtime_error("cannot stat " + file.string() + ": " + std::strerror(errno));
     }
-    return status.st_mode & 07777;
+    return status;
+}
+
+mode_t permissionsOf(const std::filesystem::path& file)
+{
+    return statusOf(file).st_mode & 07777;
 }
 
 void changeEveryValue(GameSlotData& slot)

@@ -15,12 +15,16 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
 
 // The names in `folder`, sorted, hidden ones included.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
+// The status of `file`, its links followed; throws std::runtime_error naming
+// the file when it cannot be looked at.
+struct stat statusOf(const std::filesystem::path& file);
 mode_t permissionsOf(const std::filesystem::path& file);
 
 // A record whose every member differs from a new game's, bag bonuses included

@@ -17,16 +17,6 @@ namespace
 namespace fs = std::filesystem;
 using Kind = SlotReadError::Kind;
 
-struct stat statusOf(const fs::path& file)
-{
-    struct stat status = {};
-    if (::stat(file.c_str(), &status) != 0)
-    {
-        throw std::runtime_error("cannot look at " + file.string() + ": " + std::strerror(errno));
-    }
-    return status;
-}
-
 // What the format library itself says of `bytes`.
 std::string decoderReason(const std::string& bytes)
 {
