@@ -18,6 +18,7 @@
 #include <wx/wupdlock.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 MyFrame::MyFrame(AppStartData& startData)
@@ -224,10 +225,24 @@ void MyFrame::bindMenuBar()
     Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
     Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands.restoreBackup(); }, RestoreBackupId);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { commands.save(); }, SaveId);
+    // The commands that need an open slot; a greyed item's shortcut does
+    // nothing either.
+    const auto bindSlotCommand = [this](int id, const std::function<void()>& command)
+    {
+        Bind(
+            wxEVT_MENU,
+            [this, id, command](wxCommandEvent&)
+            {
+                if (views.canAct(id))
+                {
+                    command();
+                }
+            },
+            id);
+    };
+    bindSlotCommand(RestoreBackupId, [this] { commands.restoreBackup(); });
+    bindSlotCommand(SaveId, [this] { commands.save(); });
+    bindSlotCommand(CompareId, [this] { views.openCompareWindow(); });
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&)
@@ -254,6 +269,4 @@ void MyFrame::bindMenuBar()
             }
         },
         RedoId);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { views.openCompareWindow(); }, CompareId);
 }

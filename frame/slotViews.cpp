@@ -11,6 +11,29 @@
 
 #include <utility>
 
+namespace
+{
+// What an item of the table below needs to act.
+enum class Needs
+{
+    // A file open: the slot the editor writes to or compares with.
+    OpenFile,
+    // The slot the open file is or is a backup of: whose backups are listed.
+    ItsSlot,
+};
+
+// The items that act on an open slot: greyed until one is open.
+const struct
+{
+    wxMenuItem* MenuBar::*item;
+    Needs needs;
+} SlotItems[] = {
+    {&MenuBar::saveItem, Needs::OpenFile},
+    {&MenuBar::restoreBackupItem, Needs::ItsSlot},
+    {&MenuBar::compareItem, Needs::OpenFile},
+};
+} // namespace
+
 wxString windowTitleOf(const OpenSlot& slot)
 {
     wxString title = wxGetTranslation(FrameTitle);
@@ -32,6 +55,11 @@ SlotViews::SlotViews(wxFrame& window, OpenSlot& slot, MenuBar& menuBar, CommandR
     watchView.versionKept = [this] { refreshCompareWindow(); };
     watch = std::make_unique<SlotWatcher>(slot, report.log(), std::move(watchView));
     listening = slot.listen([this](const SlotChange& change) { follow(change); });
+    showSlotItems();
+    if (!slot.file().known())
+    {
+        report.tell(_("No slot is open: open one with Ctrl+O or drop a slot file on the window"));
+    }
 }
 
 SlotViews::~SlotViews()
@@ -46,13 +74,7 @@ void SlotViews::follow(const SlotChange& change)
     {
         window.SetTitle(title);
     }
-    // The restore list is of the open slot's backups: none without a slot.
-    const bool canRestore = !slot.slotOfFile().empty();
-    if (menuBar.restoreBackupItem != nullptr &&
-        menuBar.restoreBackupItem->IsEnabled() != canRestore)
-    {
-        menuBar.restoreBackupItem->Enable(canRestore);
-    }
+    showSlotItems();
     showEditMenu();
     if (!change.outcome.empty())
     {
@@ -70,6 +92,32 @@ void SlotViews::follow(const SlotChange& change)
     if (change.kind != SlotChange::Kind::Nothing && change.kind != SlotChange::Kind::Typing)
     {
         refreshCompareWindow();
+    }
+}
+
+bool SlotViews::canAct(int id) const
+{
+    for (const auto& slotItem : SlotItems)
+    {
+        const wxMenuItem* item = menuBar.*slotItem.item;
+        if (item != nullptr && item->GetId() == id)
+        {
+            return slotItem.needs == Needs::OpenFile ? slot.file().known()
+                                                     : !slot.slotOfFile().empty();
+        }
+    }
+    return true;
+}
+
+void SlotViews::showSlotItems()
+{
+    for (const auto& slotItem : SlotItems)
+    {
+        wxMenuItem* item = menuBar.*slotItem.item;
+        if (item != nullptr && item->IsEnabled() != canAct(item->GetId()))
+        {
+            item->Enable(canAct(item->GetId()));
+        }
     }
 }
 

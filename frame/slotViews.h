@@ -42,6 +42,11 @@ public:
 
     SlotWatcher& watcher() { return *watch; }
 
+    // Whether the command `id` can act on the slot as it is open: false for
+    // a command that needs an open slot while none is (its item is greyed
+    // then, and its shortcut does nothing either); true for every other one.
+    bool canAct(int id) const;
+
     // "Compare…" and the bar's "Compare": the compare window, made on first
     // use, showing the fields as shown against the file on disk.
     void openCompareWindow();
@@ -55,6 +60,8 @@ public:
 
 private:
     void follow(const SlotChange& change);
+    // The items that need an open slot are greyed while none is.
+    void showSlotItems();
     // The Edit menu's items name the step they would undo or redo, and are
     // greyed when there is none.
     void showEditMenu();

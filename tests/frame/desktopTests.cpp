@@ -2,6 +2,7 @@
 
 #include "dialogAnswers.h"
 #include "eventLoopWait.h"
+#include "frame/statusLine.h"
 #include "frame/windowIcon.h"
 #include "gameSave/gameLoading.h"
 #include "slotComparison.h"
@@ -10,6 +11,7 @@
 #include <wx/dnd.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
@@ -498,4 +500,83 @@ TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
     EXPECT_EQ(picture.GetRed(16, 4), 0x2d);
     EXPECT_EQ(picture.GetGreen(16, 4), 0x4a);
     EXPECT_EQ(picture.GetBlue(16, 4), 0x6b);
+}
+
+// With no slot open, the status line says how to open one, the items that need
+// one are greyed and their shortcuts do nothing; once one is open they act.
+TEST_F(DesktopTest, KeyboardReachesTheSlotItemsOnlyWithASlotOpen)
+{
+    // Any dialog a shortcut opened is refused and fails the test.
+    class NoDialog : public wxModalDialogHook
+    {
+    public:
+        NoDialog() { Register(); }
+        ~NoDialog() override { Unregister(); }
+        NoDialog(const NoDialog&) = delete;
+        NoDialog& operator=(const NoDialog&) = delete;
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            ADD_FAILURE() << "a dialog opened: " << toNarrow(dialog->GetTitle());
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+    };
+    const MenuBar& menus = frame->menuBar;
+    const struct
+    {
+        const char* name;
+        const wxMenuItem* item;
+        bool withNoSlot;
+    } items[] = {
+        {"Save", menus.saveItem, false},
+        {"Restore a backup", menus.restoreBackupItem, false},
+        {"Compare", menus.compareItem, false},
+        {"Load game save", menus.loadGameSaveItem, true},
+        {"Save game save", menus.saveGameSaveItem, true},
+        {"Check current save", menus.checkCurrentSaveItem, true},
+        {"Set slot infos before saving", menus.setSlotInfosItem, true},
+    };
+    for (const auto& item : items)
+    {
+        EXPECT_EQ(item.item->IsEnabled(), item.withNoSlot) << item.name;
+    }
+    EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()),
+              "No slot is open: open one with Ctrl+O or drop a slot file on the window");
+    EXPECT_EQ(frame->GetTitle(), "Saves editor");
+
+    // The keys are taken in turn: once the page key after them has switched
+    // the page, Ctrl+S and Ctrl+Shift+C have been taken too.
+    const auto pressThenSwitchPage = [this](char key, int modifiers)
+    {
+        frame->Raise();
+        frame->logWindow->SetFocus();
+        wxUIActionSimulator keyboard;
+        const wxRect area = frame->logWindow->GetScreenRect();
+        keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+        EXPECT_TRUE(waitFor([&] { return wxWindow::FindFocus() == frame->logWindow; }));
+        const int page = (frame->notebook->GetSelection() + 1) % 3;
+        keyboard.Char(key, wxMOD_CONTROL | modifiers);
+        keyboard.Char(WXK_PAGEDOWN, wxMOD_CONTROL);
+        return waitFor([&] { return frame->notebook->GetSelection() == page; });
+    };
+    {
+        const NoDialog refused;
+        const std::size_t mark = logMark();
+        EXPECT_TRUE(pressThenSwitchPage('S', 0));
+        EXPECT_TRUE(pressThenSwitchPage('C', wxMOD_SHIFT));
+        EXPECT_EQ(frame->views.heldCompareWindow(), nullptr);
+        EXPECT_EQ(logSince(mark), "");
+    }
+
+    frame->commands.openFromOutside(copySample("gameInProgress.save").string());
+    for (const auto& item : items)
+    {
+        EXPECT_TRUE(item.item->IsEnabled()) << item.name;
+    }
+    EXPECT_EQ(toNarrow(frame->statusLine->GetLabel()), "Loaded gameInProgress.save");
+    pressControlWith(
+        'C', [this] { return frame->views.openedCompareWindow() != nullptr; }, wxMOD_SHIFT);
+    EXPECT_NE(frame->views.openedCompareWindow(), nullptr);
 }
