@@ -225,8 +225,8 @@ void MyFrame::bindMenuBar()
     Bind(wxEVT_MENU, &MyFrame::bindRimSize, this, NoRimId, ThreeRimsId);
     Bind(wxEVT_MENU, &MyFrame::bindCampaignHeaderMenu, this, CampaignHeaderId);
     Bind(wxEVT_MENU, &MyFrame::bindScoreHeaderMenu, this, ScoreHeaderId);
-    // The commands that need an open slot; a greyed item's shortcut does
-    // nothing either.
+    // The commands that need an open slot; the shortcut of such a greyed item
+    // does nothing either.
     const auto bindSlotCommand = [this](int id, const std::function<void()>& command)
     {
         Bind(
@@ -241,7 +241,9 @@ void MyFrame::bindMenuBar()
             id);
     };
     bindSlotCommand(RestoreBackupId, [this] { commands.restoreBackup(); });
-    bindSlotCommand(SaveId, [this] { commands.save(); });
+    // Ctrl+S with no slot open is the save dialog's, as for a new document.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { commands.save(); }, SaveId);
     bindSlotCommand(CompareId, [this] { views.openCompareWindow(); });
     Bind(
         wxEVT_MENU,

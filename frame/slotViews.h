@@ -44,7 +44,7 @@ public:
 
     // Whether the command `id` can act on the slot as it is open: false for
     // a command that needs an open slot while none is (its item is greyed
-    // then, and its shortcut does nothing either); true for every other one.
+    // then); true for every other one.
     bool canAct(int id) const;
 
     // "Compare…" and the bar's "Compare": the compare window, made on first

@@ -503,7 +503,8 @@ TEST_F(DesktopTest, WindowCarriesTheEditorsIcon)
 }
 
 // With no slot open, the status line says how to open one, the items that need
-// one are greyed and their shortcuts do nothing; once one is open they act.
+// one are greyed and Ctrl+Shift+C does nothing (Ctrl+S goes to the save dialog,
+// see ControlSSavesThroughTheSaveDialog); once one is open they act.
 TEST_F(DesktopTest, KeyboardReachesTheSlotItemsOnlyWithASlotOpen)
 {
     // Any dialog a shortcut opened is refused and fails the test.
@@ -546,8 +547,8 @@ TEST_F(DesktopTest, KeyboardReachesTheSlotItemsOnlyWithASlotOpen)
               "No slot is open: open one with Ctrl+O or drop a slot file on the window");
     EXPECT_EQ(frame->GetTitle(), "Saves editor");
 
-    // The keys are taken in turn: once the page key after them has switched
-    // the page, Ctrl+S and Ctrl+Shift+C have been taken too.
+    // The keys are taken in turn: once the page key after it has switched the
+    // page, Ctrl+Shift+C has been taken too.
     const auto pressThenSwitchPage = [this](char key, int modifiers)
     {
         frame->Raise();
@@ -564,7 +565,6 @@ TEST_F(DesktopTest, KeyboardReachesTheSlotItemsOnlyWithASlotOpen)
     {
         const NoDialog refused;
         const std::size_t mark = logMark();
-        EXPECT_TRUE(pressThenSwitchPage('S', 0));
         EXPECT_TRUE(pressThenSwitchPage('C', wxMOD_SHIFT));
         EXPECT_EQ(frame->views.heldCompareWindow(), nullptr);
         EXPECT_EQ(logSince(mark), "");
