@@ -2,6 +2,7 @@
 // a second editor) rewrote, deleted or renamed while the editor held it.
 #include "frame/myFrame.h"
 
+#include "frame/menuMnemonics.h"
 #include "support/wideNarrow.h"
 
 #include <wx/infobar.h>
@@ -9,14 +10,15 @@
 
 void MyFrame::showReloadBar(const std::filesystem::path& path)
 {
-    // The bar said a deleted slot without its buttons.
+    // The bar said a deleted slot without its buttons. The desktop's bar
+    // takes its buttons' mnemonics in GTK's form.
     if (!changedFileBar()->HasButtonId(ReloadChangedFileId))
     {
-        changedFileBar()->AddButton(ReloadChangedFileId, _("Reload"));
+        changedFileBar()->AddButton(ReloadChangedFileId, gtkMnemonicLabel(_("&Reload")));
     }
     if (!changedFileBar()->HasButtonId(CompareChangedFileId))
     {
-        changedFileBar()->AddButton(CompareChangedFileId, _("&Compare"));
+        changedFileBar()->AddButton(CompareChangedFileId, gtkMnemonicLabel(_("&Compare")));
     }
     changedFileBar()->ShowMessage(wxString::Format(_("'%s' was changed by another program since "
                                                      "the editor loaded or saved it."),

@@ -1,5 +1,6 @@
 #include "frame/myFrame.h"
 
+#include "frame/menuMnemonics.h"
 #include "frame/runCommand.h"
 #include "frame/statusLine.h"
 #include "frame/windowQuestions.h"
@@ -69,6 +70,7 @@ MyFrame::MyFrame(AppStartData& startData)
     SetSizer(mainSizer);
     SetMenuBar(menuBar.bar);
     bindMenuBar();
+    giveMnemonics(menuBar.bar);
     // The marks of the fields are drawn from the theme's colours: a new theme
     // needs new marks, or light tints would stay behind light text.
     Bind(wxEVT_SYS_COLOUR_CHANGED,
@@ -146,8 +148,8 @@ wxInfoBar* MyFrame::changedFileBar()
     if (changedFileBarWindow == nullptr)
     {
         // Created hidden: the window's layout changes only when it shows.
+        // Its buttons come with the message that offers them (showReloadBar).
         changedFileBarWindow = new wxInfoBar(this);
-        changedFileBarWindow->AddButton(ReloadChangedFileId, _("Reload"));
         changedFileBarWindow->Bind(
             wxEVT_BUTTON,
             [this](wxCommandEvent&)
@@ -156,7 +158,6 @@ wxInfoBar* MyFrame::changedFileBar()
                 commands.reloadChangedFile();
             },
             ReloadChangedFileId);
-        changedFileBarWindow->AddButton(CompareChangedFileId, _("&Compare"));
         // The bar stays: Reload is still on offer after the comparison.
         changedFileBarWindow->Bind(
             wxEVT_BUTTON, [this](wxCommandEvent&) { views.openCompareWindow(); },

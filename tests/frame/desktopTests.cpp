@@ -15,6 +15,8 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -579,4 +581,32 @@ TEST_F(DesktopTest, KeyboardReachesTheSlotItemsOnlyWithASlotOpen)
     pressControlWith(
         'C', [this] { return frame->views.openedCompareWindow() != nullptr; }, wxMOD_SHIFT);
     EXPECT_NE(frame->views.openedCompareWindow(), nullptr);
+}
+
+// The menus open by their mnemonics, and an item's letter runs it: Alt+S opens
+// Saves, whose fixed labels show unchanged, and L there is Load game save.
+TEST_F(DesktopTest, KeyboardOpensAMenuAndAnItemByTheirMnemonics)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    const std::string loaded = "Save file: '" + sample.string() + "' loaded with success !\n";
+    frame->Raise();
+    frame->logWindow->SetFocus();
+    wxUIActionSimulator keyboard;
+    const wxRect area = frame->logWindow->GetScreenRect();
+    keyboard.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
+    ASSERT_TRUE(waitFor([this] { return wxWindow::FindFocus() == frame->logWindow; }));
+
+    const std::size_t mark = logMark();
+    GtkWidget* const savesMenu = frame->menuBar.savesMenu->m_menu;
+    wxTEST_DIALOG(
+        {
+            keyboard.Char('s', wxMOD_ALT);
+            ASSERT_TRUE(waitFor([&] { return gtk_widget_get_mapped(savesMenu) != FALSE; }))
+                << "Alt+S opened no menu";
+            keyboard.Char('l');
+            EXPECT_TRUE(waitFor([&] { return logSince(mark) == loaded; }));
+        },
+        ExpectFilePath(toWide(sample.string())));
+    EXPECT_EQ(logSince(mark), loaded);
+    EXPECT_EQ(frame->menuBar.loadGameSaveItem->GetItemLabel(), "Load game save");
 }

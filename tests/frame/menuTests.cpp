@@ -1,5 +1,7 @@
 #include "frameFixture.h"
 
+#include "frame/menuMnemonics.h"
+
 #include <wx/menu.h>
 
 #include <vector>
@@ -137,4 +139,34 @@ TEST_F(FrameTest, SubmenuEntriesRunNoHandler)
     }
     EXPECT_EQ(logSince(mark), "");
     EXPECT_EQ(text(frame->gameObjectsPage.textCtrls[2]), "1");
+}
+
+// Each label of a group takes a letter no other label has: its own mnemonic,
+// else the first free letter starting one of its words, else any free letter.
+TEST(MenuMnemonics, EachLabelTakesALetterNoOtherHas)
+{
+    using Labels = std::vector<wxString>;
+    const struct
+    {
+        Labels labels;
+        Labels withKeys;
+    } groups[] = {
+        {{"Saves", "Set values", "Checking", "&Edit"},
+         {"&Saves", "Set &values", "&Checking", "&Edit"}},
+        {{"Load game save", "Save game save", "&Save\tCtrl+S", "&Restore a backup"},
+         {"&Load game save", "Save &game save", "&Save\tCtrl+S", "&Restore a backup"}},
+        {{"Set skill to easy", "Set skill to medium", "Set skill to hard"},
+         {"&Set skill to easy", "Set skill &to medium", "Set skill to &hard"}},
+        {{"No rim at all", "1 rim even", "2 rim even"},
+         {"&No rim at all", "&1 rim even", "&2 rim even"}},
+        // A plain '&' is no mnemonic; a label with no free letter keeps none.
+        {{"R&&D", "Run", "ur", "ru"}, {"&R&&D", "R&un", "ur", "ru"}},
+        {{"Open\tCtrl+O", "Other"}, {"&Open\tCtrl+O", "O&ther"}},
+    };
+    for (const auto& group : groups)
+    {
+        EXPECT_EQ(withMnemonics(group.labels), group.withKeys) << group.labels.front();
+    }
+    EXPECT_EQ(gtkMnemonicLabel("&Save my_slot && more"), "_Save my__slot & more");
+    EXPECT_EQ(mnemonicOf("R&&D and &Ünits"), wxUniChar(L'\u00fc'));
 }
