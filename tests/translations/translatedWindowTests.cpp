@@ -197,7 +197,7 @@ TEST_F(TranslatedWindow, TheStatusLineSpeaksTheLanguage)
     EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
               expected("Saved gameInProgress.save; the former file is kept as a backup",
                        "gameInProgress.save enregistré ; l'ancien fichier est conservé en "
-                       "sauvegarde"));
+                       "copie de secours"));
     frame->gameObjectsPage.textCtrls.at(3)->SetValue("seven");
     const std::size_t mark = logMark();
     choose(SaveId);
