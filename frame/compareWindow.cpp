@@ -182,8 +182,23 @@ void CompareWindow::compareShownWithDisk()
 
 void CompareWindow::refresh()
 {
+    refreshWith(nullptr, {});
+}
+
+void CompareWindow::refresh(const SlotFile& disk, const std::string& notASlot)
+{
+    refreshWith(&disk, notASlot);
+}
+
+void CompareWindow::refreshWith(const SlotFile* disk, const std::string& notASlot)
+{
+    ++refreshCount;
     versionList.update(slot.asShown(), slot.record(),
                        slot.file().known() ? slot.file().path() : std::filesystem::path());
+    if (disk != nullptr && slot.file().known())
+    {
+        versionList.justRead(slot.file().path(), *disk, notASlot);
+    }
     listVersions();
     compareChosen();
 }

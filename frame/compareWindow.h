@@ -2,6 +2,7 @@
 
 #include "fields/slotVersions.h"
 #include "saves/commandLog.h"
+#include "slotFiles/slotReading.h"
 #include "versions/versionList.h"
 
 #include <wx/dialog.h>
@@ -58,6 +59,12 @@ public:
     // files that changed: after a step, a save, a version another program
     // wrote, or when the window is activated after typing in the fields.
     void refresh();
+    // The same just after the open file was read by someone else (the
+    // watch), as `disk` (its bytes not a slot, for that reason, when
+    // `notASlot` is not empty): that read is shown, the file is not read again.
+    void refresh(const SlotFile& disk, const std::string& notASlot);
+    // How many times the window was refreshed (tests count them).
+    unsigned refreshes() const { return refreshCount; }
 
     // "Use this value" on the selected row, and "Restore this version", with
     // the version chosen in `takeFrom`; both do nothing when their button is
@@ -112,7 +119,11 @@ private:
 
     OpenSlot& slot;
     Editor editor;
+    // refresh, with what `disk` holds when not null.
+    void refreshWith(const SlotFile* disk, const std::string& notASlot);
+
     VersionList versionList;
+    unsigned refreshCount = 0;
     Side left;
     Side right;
     Comparison compared;

@@ -52,7 +52,13 @@ SlotViews::SlotViews(wxFrame& window, OpenSlot& slot, MenuBar& menuBar, CommandR
 {
     clearBar = watchView.clear;
     watchView.tellOutcome = report.teller();
-    watchView.versionKept = [this] { refreshCompareWindow(); };
+    watchView.versionKept = [this](const SlotFile& read, const std::string& notASlot)
+    {
+        if (CompareWindow* opened = openedCompareWindow())
+        {
+            opened->refresh(read, notASlot);
+        }
+    };
     watch = std::make_unique<SlotWatcher>(slot, report.log(), std::move(watchView));
     listening = slot.listen([this](const SlotChange& change) { follow(change); });
     showSlotItems();

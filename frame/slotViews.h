@@ -33,7 +33,7 @@ class SlotViews
 public:
     // `window`, `slot` and `menuBar` must outlive the views. `watchView` is
     // how the watch shows what it finds (the changed-file bar); its version
-    // kept refreshes the compare window as well.
+    // kept refreshes the compare window as well, from the watch's own read.
     SlotViews(wxFrame& window, OpenSlot& slot, MenuBar& menuBar, CommandReporter reporter,
               SlotWatchView watchView, const wxString& savesFolder);
     ~SlotViews();

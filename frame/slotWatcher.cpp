@@ -4,6 +4,7 @@
 
 #include "frame/openSlot.h"
 #include "frame/runCommand.h"
+#include "gameSave/slotFormat.h"
 #include "slotFiles/slotBackups.h"
 #include "slotFiles/slotReading.h"
 #include "support/wideNarrow.h"
@@ -188,21 +189,23 @@ void SlotWatcher::check()
     arm();
     const std::filesystem::path path = slot.file().path();
     // One read, bounded as every read of a slot is, tells both what the file
-    // holds and whether it is a slot.
-    FileIdentity now;
+    // holds and whether it is a slot; its bytes are what a backup keeps and
+    // what the compare window shows.
+    SlotFile read;
     // Why the file does not read as a slot; empty when it does.
     std::string notASlot;
     const bool stillSince = stillElapsed;
     stillElapsed = false;
     try
     {
-        now = readSlotFile(path).identity;
+        read = readSlotFile(path);
     }
     catch (const SlotReadError& error)
     {
         if (error.kind() == SlotReadError::Kind::NotASlot)
         {
-            now = error.refused();
+            read.identity = error.refused();
+            read.bytes = error.refusedBytes();
             notASlot = error.what();
         }
         else if (error.kind() != SlotReadError::Kind::Missing)
@@ -214,6 +217,7 @@ void SlotWatcher::check()
             return;
         }
     }
+    const FileIdentity& now = read.identity;
     lastLook = now;
     const DiskState state = slot.file().judge(now);
     if (state == DiskState::Gone || notASlot.empty())
@@ -272,13 +276,14 @@ void SlotWatcher::check()
         unsettledOutside = FileIdentity();
     }
     lastOutsideVersion = now;
-    keepOutsideVersion(path, notASlot);
+    keepOutsideVersion(path, read, notASlot);
     offeredReload = now;
     view.offerReload(path);
-    view.versionKept();
+    view.versionKept(read, notASlot);
 }
 
-void SlotWatcher::keepOutsideVersion(const std::filesystem::path& path, const std::string& notASlot)
+void SlotWatcher::keepOutsideVersion(const std::filesystem::path& path, const SlotFile& read,
+                                     const std::string& notASlot)
 {
     runCommand(log, view.tellOutcome,
                {"Error: '" + path.string() +
@@ -290,8 +295,14 @@ void SlotWatcher::keepOutsideVersion(const std::filesystem::path& path, const st
                 }},
                [&]
                {
+                   // A file longer than any slot was read only that far:
+                   // its backup copies it whole.
+                   const SlotBackups backups(slot.backupsFolder());
                    const std::filesystem::path kept =
-                       SlotBackups(slot.backupsFolder()).keep(path, BackupSource::GameWrite);
+                       read.bytes.size() <= slotFormat::MaxSlotBytes
+                           ? backups.keepRead(path, read.bytes, read.identity,
+                                              BackupSource::GameWrite)
+                           : backups.keep(path, BackupSource::GameWrite);
                    log.window << toWide(
                        notASlot.empty()
                            ? "'" + path.string() +

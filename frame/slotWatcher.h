@@ -2,6 +2,7 @@
 
 #include "saves/commandLog.h"
 #include "slotFiles/fileIdentity.h"
+#include "slotFiles/slotReading.h"
 
 #include <wx/event.h>
 // wxFileSystemWatcher is a macro naming the platform's class: no forward declaration.
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class OpenSlot;
 
@@ -26,8 +28,10 @@ struct SlotWatchView
     std::function<void()> clear;
     // The outcome in plain, translated words, as a command tells its own.
     std::function<void(const wxString& words)> tellOutcome;
-    // Another program's version was kept among the backups.
-    std::function<void()> versionKept;
+    // Another program's version was kept among the backups: `read` is the
+    // watch's one read of the file, whose bytes do not read as a slot, for
+    // that reason, when `notASlot` is not empty.
+    std::function<void(const SlotFile& read, const std::string& notASlot)> versionKept;
 };
 
 // Watches the folder of the open slot for writes by another program (the
@@ -75,8 +79,10 @@ private:
     // The file read whole, judged: the bar, the log and the backup follow.
     void takeChanged(const std::filesystem::path& path, const FileIdentity& now,
                      const std::string& notASlot, bool stillSince);
-    // Keeps the version another program wrote and names it in the log.
-    void keepOutsideVersion(const std::filesystem::path& path, const std::string& notASlot);
+    // Keeps the version another program wrote, as `read` took it, and names
+    // it in the log.
+    void keepOutsideVersion(const std::filesystem::path& path, const SlotFile& read,
+                            const std::string& notASlot);
 
     OpenSlot& slot;
     CommandLog log;

@@ -40,6 +40,8 @@ FileIdentity placeOf(const struct stat& status)
         static_cast<std::int64_t>(status.st_mtim.tv_sec) * NanosecondsPerSecond +
         status.st_mtim.tv_nsec;
     identity.checksum = FnvOffset;
+    identity.mode = static_cast<std::uint32_t>(status.st_mode);
+    identity.group = static_cast<std::uint32_t>(status.st_gid);
     return identity;
 }
 

@@ -18,6 +18,10 @@ struct FileIdentity
     std::int64_t modifiedNanoseconds = 0;
     // FNV-1a over the bytes; with the size, tells content apart.
     std::uint64_t checksum = 0;
+    // Its permission bits and group, which a copy of it is given; neither
+    // tells files nor contents apart.
+    std::uint32_t mode = 0;
+    std::uint32_t group = 0;
 
     // Same place, size and time. Says nothing of the content: a file can be
     // rewritten in place with its time put back.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,15 +50,18 @@ bool readsAsSlot(const std::filesystem::path& backup)
 // the saver, who could read the slot; the slot's group and others bits
 // apply only when the backup has the slot's group too, for another group is
 // another set of readers.
-mode_t backupMode(const struct stat& slot, gid_t backupGroup)
+mode_t backupMode(mode_t slotMode, gid_t slotGroup, gid_t backupGroup)
 {
     const mode_t ownerReadWrite = S_IRUSR | S_IWUSR;
-    if (backupGroup != slot.st_gid)
+    if (backupGroup != slotGroup)
     {
         return ownerReadWrite;
     }
-    return ownerReadWrite | (slot.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    return ownerReadWrite | (slotMode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
 }
+
+// Hands the bytes to back up to `take`, chunk by chunk; an errno, or 0.
+using ByteSource = std::function<int(const std::function<bool(const char*, std::size_t)>& take)>;
 
 // Opens the former file `file` (following links) to back it up; its status
 // goes to `found`. Refuses what is no regular file, and a file far larger
@@ -129,15 +133,16 @@ private:
     FileDescriptor file;
 };
 
-// A new file in `folder` that holds the bytes of `former` (the open former
-// file `file`, whose status is `slot`), copied chunk by chunk, flushed to
-// disk, with the mode backupMode gives. Removed again if anything fails.
-// Tells whether the bytes equal those of `newest`, the slot's newest backup.
+// A new file in `folder` that holds the bytes `former` hands over (those of
+// the former file `origin`, whose mode and group were `slotMode` and
+// `slotGroup`), copied chunk by chunk, flushed to disk, with the mode
+// backupMode gives. Removed again if anything fails. Tells whether the bytes
+// equal those of `newest`, the slot's newest backup.
 class IncompleteBackup
 {
 public:
-    IncompleteBackup(const std::filesystem::path& folder, int former,
-                     const std::filesystem::path& origin, const struct stat& slot,
+    IncompleteBackup(const std::filesystem::path& folder, const ByteSource& former,
+                     const std::filesystem::path& origin, mode_t slotMode, gid_t slotGroup,
                      const std::filesystem::path& newest)
     {
         if (const int error = file.create(folder, IncompletePrefix))
@@ -153,7 +158,7 @@ public:
             throw BackupError("couldn't look up the backup " + quoted(path) + ": " +
                               errnoText(errno));
         }
-        if (::fchmod(file.descriptor(), backupMode(slot, made.st_gid)) != 0)
+        if (::fchmod(file.descriptor(), backupMode(slotMode, slotGroup, made.st_gid)) != 0)
         {
             throw BackupError("couldn't set the permissions of the backup " + quoted(path) + ": " +
                               errnoText(errno));
@@ -207,23 +212,24 @@ public:
     }
 
 private:
-    void copy(int former, const std::filesystem::path& origin, const std::filesystem::path& newest)
+    void copy(const ByteSource& former, const std::filesystem::path& origin,
+              const std::filesystem::path& newest)
     {
         SameBytes comparison(newest);
         std::uintmax_t copied = 0;
-        const int error = readToEnd(former,
-                                    [&](const char* data, std::size_t size)
-                                    {
-                                        copied += size;
-                                        // A file that grows while it is read stays bounded too.
-                                        if (copied > MaxBackupBytes)
-                                        {
-                                            return false;
-                                        }
-                                        writeBackup(file.descriptor(), data, size, file.path());
-                                        comparison.compare(data, size);
-                                        return true;
-                                    });
+        const int error = former(
+            [&](const char* data, std::size_t size)
+            {
+                copied += size;
+                // A file that grows while it is read stays bounded too.
+                if (copied > MaxBackupBytes)
+                {
+                    return false;
+                }
+                writeBackup(file.descriptor(), data, size, file.path());
+                comparison.compare(data, size);
+                return true;
+            });
         if (error != 0)
         {
             throw BackupError("couldn't read " + quoted(origin) +
@@ -283,13 +289,37 @@ std::filesystem::path SlotBackups::keep(const std::filesystem::path& file,
     const std::filesystem::path path = slotPath(file);
     struct stat slot;
     const FileDescriptor former = openFormer(file, slot);
+    return keepBytes(
+        file, path, [&former](const auto& take) { return readToEnd(former.get(), take); },
+        slot.st_mode, slot.st_gid, source);
+}
+
+std::filesystem::path SlotBackups::keepRead(const std::filesystem::path& file,
+                                            const std::string& bytes, const FileIdentity& read,
+                                            BackupSource source) const
+{
+    return keepBytes(
+        file, slotPath(file),
+        [&bytes](const auto& take)
+        {
+            take(bytes.data(), bytes.size());
+            return 0;
+        },
+        static_cast<mode_t>(read.mode), static_cast<gid_t>(read.group), source);
+}
+
+std::filesystem::path SlotBackups::keepBytes(const std::filesystem::path& file,
+                                             const std::filesystem::path& path,
+                                             const ByteSource& copy, mode_t mode, gid_t group,
+                                             BackupSource source) const
+{
     createFolder();
     removeOldIncomplete(backupFolder);
     const std::filesystem::path folder = folderMadeFor(path);
 
     removeOldIncomplete(folder);
     const std::vector<SlotBackup> earlier = backupsIn(folder, parseBackupName);
-    const IncompleteBackup incomplete(folder, former.get(), file, slot,
+    const IncompleteBackup incomplete(folder, copy, file, mode, group,
                                       earlier.empty() ? std::filesystem::path()
                                                       : earlier.front().path);
     if (incomplete.equalsNewest())

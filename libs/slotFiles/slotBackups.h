@@ -1,13 +1,16 @@
 #pragma once
 
 #include "gameSave/slotFormat.h"
+#include "slotFiles/fileIdentity.h"
 #include "support/fileError.h"
 
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // Former versions of slot files, kept before a save replaces them, so that a
@@ -166,6 +169,12 @@ public:
     // MaxBackupBytes is refused before it is read. Throws BackupError when
     // the backup cannot be made: no backup is left behind.
     std::filesystem::path keep(const std::filesystem::path& file, BackupSource source) const;
+    // The same with `bytes`, which the caller has just read whole from `file`
+    // as `read` describes it (its permissions and group among the rest): the
+    // file is not read again, so the backup holds exactly what the caller
+    // decided on, even should the file change meanwhile.
+    std::filesystem::path keepRead(const std::filesystem::path& file, const std::string& bytes,
+                                   const FileIdentity& read, BackupSource source) const;
 
     // The file beside `backup` that records its source.
     static std::filesystem::path sourceRecordOf(const std::filesystem::path& backup);
@@ -183,6 +192,13 @@ public:
     static std::string slotFolderName(const std::filesystem::path& path, unsigned attempt = 1);
 
 private:
+    // Keeps the bytes `copy` hands over chunk by chunk (returning an errno
+    // or 0) as the newest backup of `file`, known as `path` (slotPath), for a
+    // file whose permission bits and group were `mode` and `group`.
+    std::filesystem::path
+    keepBytes(const std::filesystem::path& file, const std::filesystem::path& path,
+              const std::function<int(const std::function<bool(const char*, std::size_t)>&)>& copy,
+              mode_t mode, gid_t group, BackupSource source) const;
     // The slot's folder, made with its record when it has none yet.
     std::filesystem::path folderMadeFor(const std::filesystem::path& path) const;
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -115,9 +116,11 @@ SlotFile readSlotFile(const std::filesystem::path& file)
     catch (const std::runtime_error& error)
     {
         SlotReadError refusal(SlotReadError::Kind::NotASlot, file, error.what());
-        refusal.setRefused(identityOf(opened, bytes));
+        const FileIdentity refused = identityOf(opened, bytes);
+        refusal.setRefused(refused, std::move(bytes));
         throw refusal;
     }
     slot.identity = identityOf(opened, bytes);
+    slot.bytes = std::move(bytes);
     return slot;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <utility>
 
 // A slot read from its file, and what that file was as it was read: the
 // identity describes exactly the bytes the record was decoded from.
@@ -17,6 +18,8 @@ struct SlotFile
 {
     GameSlotData record;
     FileIdentity identity;
+    // The bytes the record was decoded from, the whole file.
+    std::string bytes;
 };
 
 // Why a slot file could not be read. what() gives the reason without the
@@ -43,13 +46,20 @@ public:
     // Every other kind is an answer about the file itself.
     bool lookupFailed() const { return notLookedUp; }
     void setLookupFailed() { notLookedUp = true; }
-    // For NotASlot, the identity of the bytes that were read and refused, so
-    // that a caller watching the file need not read it a second time.
-    const FileIdentity& refused() const { return refusedBytes; }
-    void setRefused(const FileIdentity& identity) { refusedBytes = identity; }
+    // For NotASlot, the identity of the bytes that were read and refused, and
+    // those bytes (as far as a slot goes, and one byte more), so that a caller
+    // watching the file need not read it a second time.
+    const FileIdentity& refused() const { return refusedIdentity; }
+    const std::string& refusedBytes() const { return refusedContent; }
+    void setRefused(const FileIdentity& identity, std::string bytes)
+    {
+        refusedIdentity = identity;
+        refusedContent = std::move(bytes);
+    }
 
 private:
-    FileIdentity refusedBytes;
+    FileIdentity refusedIdentity;
+    std::string refusedContent;
     mode_t type;
     bool notLookedUp = false;
 };

@@ -2,6 +2,7 @@
 
 #include "gameSave/gameSlotData.h"
 #include "slotFiles/fileIdentity.h"
+#include "slotFiles/slotReading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,10 @@
 // written again within the tick of the read, at its same size and place,
 // would look unchanged. A file whose time was that recent when it was read
 // (within two seconds) is therefore read again at each look until it is older.
+//
+// The looks come in rounds, one per listing of the versions: within a round a
+// file is read at most once, and a file someone else has just read can be
+// handed in (`take`) to count as this round's read.
 class SlotFileCache
 {
 public:
@@ -34,6 +39,8 @@ public:
         FileIdentity identity;
         // The file's time was older than two seconds when it was read.
         bool settled = false;
+        // The round it was read in.
+        unsigned round = 0;
     };
 
     static constexpr std::int64_t RecentWriteNanoseconds = 2'000'000'000;
@@ -41,6 +48,13 @@ public:
     // The slot in `path`, read through readSlotFile unless the file is as it
     // was when last read. A missing file is never kept: it is looked for again.
     const Entry& read(const std::filesystem::path& path);
+    // Starts a new round of looks: a file read in an earlier round is looked
+    // at again.
+    void newRound() { ++round; }
+    // What the caller's own read of `path` just gave, counted as this
+    // round's read: `file`, or, when `notASlot` is not empty, bytes that do
+    // not read as a slot for that reason (file.identity theirs).
+    void take(const std::filesystem::path& path, const SlotFile& file, const std::string& notASlot);
 
     // Forgets every file but `kept`.
     void keepOnly(const std::vector<std::filesystem::path>& kept);
@@ -50,6 +64,10 @@ public:
     std::size_t size() const { return files.size(); }
 
 private:
+    // Keeps `entry` as what `path` holds, read in this round.
+    const Entry& keep(const std::filesystem::path& path, Entry entry, std::int64_t readAt);
+
     std::map<std::filesystem::path, Entry> files;
     std::size_t reads = 0;
+    unsigned round = 0;
 };

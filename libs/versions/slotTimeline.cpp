@@ -72,6 +72,7 @@ SlotTimeline::SlotTimeline(std::filesystem::path backupsFolder) : backups(std::m
 
 void SlotTimeline::update(const std::filesystem::path& slot, const FieldLabels& labels)
 {
+    files.newRound();
     listed.clear();
     records.clear();
     backupsFailure.clear();

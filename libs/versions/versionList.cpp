@@ -30,6 +30,7 @@ VersionList::VersionList(std::filesystem::path backupsFolder) : backups(std::mov
 void VersionList::update(SlotVersion shown, GameSlotData applied,
                          const std::filesystem::path& openFile)
 {
+    files.newRound();
     shownNow = std::move(shown);
     appliedNow = std::move(applied);
     listed = {{VersionKind::Shown, {}, {}}, {VersionKind::Applied, {}, {}}};

@@ -18,8 +18,8 @@
 //
 // The files are read through a SlotFileCache: refreshing the list after an
 // undo, a typed field or a step lists the backups folder again and looks at
-// each file, but reads only a file that changed. Plain C++: no toolkit; the
-// compare window shows it, and any other view of a slot's versions can.
+// each file, but reads only a file that changed, and at most once per update. Plain C++: no
+// toolkit; the compare window shows it, and any other view of a slot's versions can.
 
 enum class VersionKind
 {
@@ -71,6 +71,13 @@ public:
     // `openFile` is not empty, that file and its backups. Files no version
     // names any more are forgotten.
     void update(SlotVersion shown, GameSlotData applied, const std::filesystem::path& openFile);
+    // What the caller's own read of `file` just gave (see SlotFileCache::take):
+    // this update reads it no more. Call after update.
+    void justRead(const std::filesystem::path& file, const SlotFile& read,
+                  const std::string& notASlot)
+    {
+        files.take(file, read, notASlot);
+    }
     // Lists `file` among the versions from now on (once, however often asked).
     void addOtherFile(const std::filesystem::path& file);
 

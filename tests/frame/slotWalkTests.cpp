@@ -5,7 +5,11 @@
 // is counted.
 #include "frameFixture.h"
 
+#include "fileBytes.h"
+#include "frame/compareWindow.h"
+#include "frame/slotWatcher.h"
 #include "gameSave/gameSaving.h"
+#include "slotFiles/slotBackups.h"
 
 #include <wx/textctrl.h>
 
@@ -45,7 +49,11 @@ public:
     explicit OpenCounter(const fs::path& file)
         : name(file.filename().string()), queue(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        if (queue < 0 || inotify_add_watch(queue, file.parent_path().c_str(), IN_OPEN) < 0)
+        // The closes are watched too, though not counted: the kernel merges
+        // an event into the one before when they are alike and unread, so
+        // two opens in a row with nothing between would count as one.
+        if (queue < 0 ||
+            inotify_add_watch(queue, file.parent_path().c_str(), IN_OPEN | IN_CLOSE) < 0)
         {
             ADD_FAILURE() << "cannot watch " << file.parent_path() << ": " << std::strerror(errno);
         }
@@ -75,7 +83,7 @@ public:
             for (ssize_t at = 0; at < got;)
             {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && name == event->name)
+                if ((event->mask & IN_OPEN) != 0 && event->len > 0 && name == event->name)
                 {
                     ++count;
                 }
@@ -125,5 +133,67 @@ TEST_F(SlotWalkTest, ALoadAndASaveOpenTheSlotAndEncodeTheRecordAsLittleAsTheyCan
         EXPECT_EQ(counter.opens(), command.opens);
         EXPECT_EQ(encodings, command.encodings);
     }
+}
+
+// A write of another program is read once: the one read decides that it is
+// the game's, gives the bytes its backup keeps, and gives the compare window
+// the file on disk it shows.
+TEST_F(SlotWalkTest, AGameWriteIsReadOnceForTheDecisionTheBackupAndTheCompareWindow)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    frame->commands.load(sample.string());
+    frame->views.openCompareWindow();
+    CompareWindow* window = frame->views.openedCompareWindow();
+    ASSERT_NE(window, nullptr);
+    const SlotBackups backups(frame->openSlot.backupsFolder());
+    OpenCounter counter(sample);
+    GameSlotData written;
+    const struct
+    {
+        const char* write;
+        bool inPlace;
+    } writes[] = {{"in place", true}, {"renamed over the slot", false}};
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.write);
+        written.objectValue3 += 7;
+        const std::string bytes = gameSaving::encodeSlot(written);
+        const fs::path staged = sample.string() + ".new";
+        writeBytes(write.inPlace ? sample : staged, bytes);
+        if (!write.inPlace)
+        {
+            fs::rename(staged, sample);
+        }
+        const std::size_t kept = backups.list(sample).size();
+        counter.opens();
+
+        frame->views.watcher().check();
+
+        EXPECT_EQ(counter.opens(), 1);
+        const std::vector<SlotBackup> now = backups.list(sample);
+        ASSERT_EQ(now.size(), kept + 1);
+        EXPECT_EQ(now.front().source, BackupSource::GameWrite);
+        EXPECT_EQ(readBytes(now.front().path), bytes);
+        // The window shows the game's version as the file on disk.
+        bool shown = false;
+        for (const ComparedRow& row : window->comparison().rows)
+        {
+            shown = shown || (row.field.member == "objectValue3" &&
+                              row.field.right == std::to_string(written.objectValue3));
+        }
+        EXPECT_TRUE(shown);
+    }
+}
+
+// With the compare window open, a load refreshes it once.
+TEST_F(SlotWalkTest, ALoadRefreshesTheCompareWindowOnce)
+{
+    const fs::path sample = copySample("gameInProgress.save");
+    frame->views.openCompareWindow();
+    CompareWindow* window = frame->views.openedCompareWindow();
+    ASSERT_NE(window, nullptr);
+    const unsigned before = window->refreshes();
+    frame->commands.load(sample.string());
+    EXPECT_EQ(window->refreshes(), before + 1);
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "saveTestFixture.h"
 #include "saves/fileSaving.h"
 #include "slotFiles/backedUpWriting.h"
+#include "slotFiles/fileIdentity.h"
 #include "slotFiles/slotBackups.h"
 #include "support/quoting.h"
 
@@ -546,6 +547,29 @@ TEST_F(SlotBackupsTest, BackupIsReadableByWhoeverCouldReadTheSlot)
         ASSERT_EQ(::chmod(slotFile.c_str(), mode), 0);
         EXPECT_EQ(permissionsOf(backups.keep(slotFile, BackupSource::EditorSave)), mode);
     }
+}
+
+// Bytes the caller has already read are kept as read, with the mode the
+// file had then, whatever the file holds now; equal bytes are kept once.
+TEST_F(SlotBackupsTest, BytesAlreadyReadAreKeptAsReadWithTheModeTheFileHadThen)
+{
+    for (const mode_t mode : {0600, 0644, 0640})
+    {
+        SCOPED_TRACE(mode);
+        const std::string bytes = "read with mode " + std::to_string(mode);
+        writeBytes(slotFile, bytes);
+        ASSERT_EQ(::chmod(slotFile.c_str(), mode), 0);
+        const FileIdentity read = identifyFile(slotFile);
+        writeBytes(slotFile, "written since");
+        ASSERT_EQ(::chmod(slotFile.c_str(), 0600), 0);
+
+        const fs::path kept = backups.keepRead(slotFile, bytes, read, BackupSource::GameWrite);
+        EXPECT_EQ(readBytes(kept), bytes);
+        EXPECT_EQ(permissionsOf(kept), mode);
+        EXPECT_EQ(SlotBackups::sourceOf(kept), BackupSource::GameWrite);
+        EXPECT_EQ(backups.keepRead(slotFile, bytes, read, BackupSource::GameWrite), kept);
+    }
+    EXPECT_EQ(backups.list(slotFile).size(), 3u);
 }
 
 // The folders are made owner-only whatever the umask, as the editor makes

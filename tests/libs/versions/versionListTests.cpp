@@ -2,6 +2,7 @@
 
 #include "fileBytes.h"
 #include "gameSave/gameSaving.h"
+#include "slotFiles/slotReading.h"
 #include "slotRecords.h"
 #include "tempFolder.h"
 
@@ -204,6 +205,63 @@ TEST_F(VersionListTest, AFileThatChangedIsReadAgainAlone)
     refreshAndReadAll();
     refreshAndReadAll();
     EXPECT_EQ(list.fileReads(), reads + 1);
+}
+
+// Within one update a file just written is read once, however many versions
+// look at it; a read the caller has just made of the open file (the watch's)
+// is that update's read, whether the bytes were a slot or not.
+TEST_F(VersionListTest, AJustWrittenFileIsReadOncePerUpdateAndAReadHandedInIsNotRepeated)
+{
+    write(slot, 1);
+    const VersionEntry disk{VersionKind::Disk, slot, {}};
+    list.update({versionNumber(100), {}}, versionNumber(101), slot);
+    EXPECT_EQ(skillOf(list.read(disk)), 1u);
+    EXPECT_EQ(skillOf(list.read(disk)), 1u);
+    EXPECT_EQ(list.fileReads(), 1u);
+
+    const struct
+    {
+        const char* read;
+        std::string bytes;
+        unsigned skill;
+    } handed[] = {
+        {"a slot", gameSaving::encodeSlot(versionNumber(2)), 2},
+        {"no slot", "half a slot", 0},
+    };
+    for (const auto& each : handed)
+    {
+        SCOPED_TRACE(each.read);
+        writeBytes(slot, each.bytes);
+        SlotFile read;
+        std::string notASlot;
+        try
+        {
+            read = readSlotFile(slot);
+        }
+        catch (const SlotReadError& error)
+        {
+            read.identity = error.refused();
+            notASlot = error.what();
+        }
+        const std::size_t reads = list.fileReads();
+        list.update({versionNumber(100), {}}, versionNumber(101), slot);
+        list.justRead(slot, read, notASlot);
+        const VersionRead shown = list.read(disk);
+        EXPECT_EQ(list.fileReads(), reads);
+        if (notASlot.empty())
+        {
+            EXPECT_EQ(skillOf(shown), each.skill);
+        }
+        else
+        {
+            EXPECT_FALSE(shown.read);
+            EXPECT_NE(shown.problem.find(notASlot), std::string::npos) << shown.problem;
+        }
+        // Still just written: the next update reads it again.
+        list.update({versionNumber(100), {}}, versionNumber(101), slot);
+        EXPECT_EQ(list.read(disk).read, notASlot.empty());
+        EXPECT_EQ(list.fileReads(), reads + 1);
+    }
 }
 
 TEST_F(VersionListTest, AFileThatDoesNotReadIsSaidOnceReadAndReadAgainWhenMended)
