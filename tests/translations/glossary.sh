@@ -2,6 +2,7 @@
 # Each catalog follows its language's glossary (po/glossary/<language>.txt):
 # a text whose English names a thing of the glossary names it by the
 # glossary's word in the translation, never by one of the words set aside.
+# The French catalog also follows French spacing.
 source_dir="$1"
 source "$source_dir/tests/common/shellTest.sh"
 
@@ -37,6 +38,15 @@ while read -r language; do
         }' >"$work/$language.out"
     [ -s "$work/$language.out" ] && fail "po/$language.po strays from its glossary:
 $(cat "$work/$language.out")"
+    # French puts a no-break space inside « » and before : ; ? !, so that no
+    # line of a wrapped text starts with them or ends with «.
+    if [ "${language%%_*}" = fr ]; then
+        msgcat --no-wrap --no-location "$source_dir/po/$language.po" |
+            awk '/^msgid/ { translation = 0 } /^msgstr/ { translation = 1 } translation' |
+            grep -E ' [:;?!]|« | »' >"$work/$language.spaces" &&
+            fail "po/$language.po has an ordinary space where French wants a no-break one:
+$(cat "$work/$language.spaces")"
+    fi
 done <"$source_dir/po/LINGUAS"
 
 exit "$failures"

@@ -124,21 +124,23 @@ TEST_F(TranslatedWindow, TheAddedMenusTheTitleAndTheCloseQuestionSpeakTheLanguag
     wxTEST_DIALOG(closes = frame->Close(), ReadQuestion(said, wxID_CANCEL));
     // The GTK dialog gives its buttons' mnemonics as GTK writes them ("_").
     EXPECT_FALSE(closes);
-    EXPECT_EQ(said,
-              expected("Unsaved changes|The slot holds changes that are not saved in any file.\n\n"
-                       "Save applies the edited fields to the slot, as \"Set slot infos before "
-                       "saving\" does, and writes it to the file it came from (with no file open "
-                       "yet, it asks where). Discard drops the changes.|_Save|_Discard|_Cancel",
-                       "Modifications non enregistrées|L'emplacement contient des modifications "
-                       "qui ne sont enregistrées dans aucun fichier.\n\n« Enregistrer » applique "
-                       "les champs modifiés à l'emplacement, comme le fait « Appliquer les valeurs "
-                       "avant d'enregistrer », et l'écrit dans le fichier d'où il vient (si aucun "
-                       "fichier n'est encore ouvert, il demande où). « Abandonner » jette les "
-                       "modifications.|_Enregistrer|_Abandonner|A_nnuler"));
+    EXPECT_EQ(
+        said,
+        expected(
+            "Unsaved changes|The slot holds changes that are not saved in any file.\n\n"
+            "Save applies the edited fields to the slot, as \"Set slot infos before "
+            "saving\" does, and writes it to the file it came from (with no file open "
+            "yet, it asks where). Discard drops the changes.|_Save|_Discard|_Cancel",
+            "Modifications non enregistrées|L'emplacement contient des modifications "
+            "qui ne sont enregistrées dans aucun fichier.\n\n«\u00a0Enregistrer\u00a0» applique "
+            "les champs modifiés à l'emplacement, comme le fait «\u00a0Appliquer les valeurs "
+            "avant d'enregistrer\u00a0», et l'écrit dans le fichier d'où il vient (si aucun "
+            "fichier n'est encore ouvert, il demande où). «\u00a0Abandonner\u00a0» jette les "
+            "modifications.|_Enregistrer|_Abandonner|A_nnuler"));
     // The Edit menu's words are translated, and so is the step's name: the
     // field's label as the page shows it, from the language's texts file.
     frame->openSlot.endTyping();
-    EXPECT_EQ(itemLabel(menus.undoItem), expected("Undo Coins", "Annuler : Pièces"));
+    EXPECT_EQ(itemLabel(menus.undoItem), expected("Undo Coins", "Annuler\u00a0: Pièces"));
 }
 
 // The pages' labels come from the texts files of the language, beside the
@@ -196,14 +198,14 @@ TEST_F(TranslatedWindow, TheStatusLineSpeaksTheLanguage)
     choose(SaveId);
     EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
               expected("Saved gameInProgress.save; the former file is kept as a backup",
-                       "gameInProgress.save enregistré ; l'ancien fichier est conservé en "
+                       "gameInProgress.save enregistré\u202f; l'ancien fichier est conservé en "
                        "copie de secours"));
     frame->gameObjectsPage.textCtrls.at(3)->SetValue("seven");
     const std::size_t mark = logMark();
     choose(SaveId);
-    EXPECT_EQ(
-        utf8(frame->statusLine->GetLabel()),
-        expected("Not saved: Coins cannot be read", "Non enregistré : Pièces ne peut pas être lu"));
+    EXPECT_EQ(utf8(frame->statusLine->GetLabel()),
+              expected("Not saved: Coins cannot be read",
+                       "Non enregistré\u00a0: Pièces ne peut pas être lu"));
     EXPECT_EQ(logSince(mark).rfind("Error: exception thrown while processing assignation", 0), 0u)
         << logSince(mark);
 }

@@ -44,11 +44,14 @@ else
     fail "a session wrote no log"
 fi
 
-# velmorra-slot: its own words in French, the C locale's in English.
+# velmorra-slot: its own words in French, the C locale's in English. French
+# puts a no-break space before ; and ? (narrow) and inside « » (full).
+narrow=$'\xe2\x80\xaf'
+full=$'\xc2\xa0'
 in_language fr_FR.UTF-8 "$slot_tool" frobnicate >"$work/slot.out" 2>"$work/slot.err"
 status=$?
 [ "$status" -eq 2 ] || fail "an unknown command exits with $status in French, not 2"
-grep -qx "velmorra-slot: 'frobnicate' n'est pas une commande ; voir --help" "$work/slot.err" ||
+grep -qx "velmorra-slot: 'frobnicate' n'est pas une commande${narrow}; voir --help" "$work/slot.err" ||
     fail "velmorra-slot's message is not French: $(cat "$work/slot.err")"
 in_language C "$slot_tool" frobnicate 2>"$work/slot.err"
 grep -qx "velmorra-slot: 'frobnicate' is not a command; see --help" "$work/slot.err" ||
@@ -61,10 +64,10 @@ grep -qx "Utilisation: velmorra-slot check \[OPTIONS\] FILES\.\.\." "$work/slot.
 grep -q "^  -h,--help  *Afficher cette aide et quitter$" "$work/slot.out" ||
     fail "velmorra-slot's help option is not described in French: $(cat "$work/slot.out")"
 in_language fr_FR.UTF-8 "$slot_tool" diff a.save 2>"$work/slot.err"
-grep -qx "velmorra-slot: diff: B manque (voir « velmorra-slot diff --help »)" "$work/slot.err" ||
+grep -qx "velmorra-slot: diff: B manque (voir «${full}velmorra-slot diff --help${full}»)" "$work/slot.err" ||
     fail "a missing argument is not told in French: $(cat "$work/slot.err")"
 in_language fr_FR.UTF-8 "$slot_tool" shwo 2>"$work/slot.err"
-grep -qx "velmorra-slot: 'shwo' n'est pas une commande (vouliez-vous dire show ?) ; voir --help" \
+grep -qx "velmorra-slot: 'shwo' n'est pas une commande (vouliez-vous dire show${narrow}?)${narrow}; voir --help" \
     "$work/slot.err" || fail "the suggestion is not French: $(cat "$work/slot.err")"
 
 exit "$failures"
